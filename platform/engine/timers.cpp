@@ -1,0 +1,255 @@
+// Delayed calls by name and timed routines.
+#include <algorithm>
+
+#include "engine.h"
+
+namespace bw {
+
+namespace {
+constexpr double kTimeEps = 1e-6;
+bool later(const auto& a, const auto& b) {  // heap order: earliest (due, seq) on top
+    if (a.due != b.due) return a.due > b.due;
+    return a.seq > b.seq;
+}
+}  // namespace
+
+// --- Delayed calls -----------------------------------------------------------------------------
+
+void Engine::pushCall(DelayedCall dc) {
+    calls_.push_back(dc);
+    std::push_heap(calls_.begin(), calls_.end(), [](auto& a, auto& b) { return later(a, b); });
+}
+
+void Engine::scheduleCall(Component* c, std::string_view method, float delay, float repeat) {
+    if (c->destroyQueued_) return;
+    const MethodInfo* m = c->type_ ? c->type_->methods.find(method) : nullptr;
+    if (!m) {
+        log_.error("Trying to Invoke method: " + (c->type_ ? c->type_->name : std::string("?")) + "." +
+                   std::string(method) + " couldn't be called.");
+        return;
+    }
+    ++c->invokeCount_;
+    pushCall({time_.time + std::max(0.0f, delay), ++waitSeq_, c, m, repeat, false});
+}
+
+void Engine::cancelCalls(Component* c, std::string_view method, bool all) {
+    auto match = [&](const DelayedCall& dc) {
+        return dc.target == c && !dc.cancelled && (all || dc.method->name == method);
+    };
+    for (auto& dc : calls_)
+        if (match(dc)) {
+            dc.cancelled = true;
+            if (c->invokeCount_ > 0) --c->invokeCount_;
+        }
+    for (auto& dc : dueCalls_)
+        if (match(dc)) dc.cancelled = true;
+}
+
+bool Engine::hasCalls(const Component* c, std::string_view method, bool all) const {
+    if (c->invokeCount_ == 0) return false;
+    for (auto& dc : calls_)
+        if (dc.target == c && !dc.cancelled && (all || dc.method->name == method)) return true;
+    return false;
+}
+
+size_t Engine::pendingDelayedCalls() const {
+    size_t n = 0;
+    for (auto& dc : calls_)
+        if (!dc.cancelled) ++n;
+    return n;
+}
+
+// --- Routines ----------------------------------------------------------------------------------
+
+namespace {
+Routine::Handle leafOf(Routine::Handle h) {
+    while (h && h.promise().child) h = h.promise().child;
+    return h;
+}
+void destroyChain(Routine::Handle root) {
+    // Children first: each frame's locals may refer to its parent's.
+    std::vector<Routine::Handle> chain;
+    for (auto h = root; h; h = h.promise().child) chain.push_back(h);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->destroy();
+}
+}  // namespace
+
+RoutineHandle Component::StartRoutine(Routine r) {
+    Engine& e = engine();
+    if (!r) return {};
+    if (!owner_->activeInHierarchy_ || destroyQueued_) {
+        e.log().error("Coroutine couldn't be started because the the game object '" + owner_->name() +
+                      "' is inactive!");
+        return {};
+    }
+    Routine::Handle h = r.release();
+    h.promise().engine = &e;
+    uint32_t slot;
+    if (!e.freeRoutineSlots_.empty()) {
+        slot = e.freeRoutineSlots_.back();
+        e.freeRoutineSlots_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(e.routines_.size());
+        e.routines_.push_back({});
+    }
+    auto& s = e.routines_[slot];
+    s.root = h;
+    s.owner = this;
+    s.running = false;
+    ++routineCount_;
+    e.routineOrder_.push_back(slot);
+    RoutineHandle handle{slot, s.generation};
+    e.resumeRoutine(slot);
+    return handle;
+}
+
+void Component::StopRoutine(RoutineHandle h) {
+    Engine& e = engine();
+    if (!h || h.slot >= e.routines_.size()) return;
+    auto& s = e.routines_[h.slot];
+    if (s.generation != h.generation || !s.root || s.owner != this) return;
+    e.stopRoutineSlot(h.slot);
+}
+
+void Component::StopAllRoutines() { engine().stopRoutinesOf(this); }
+
+void Engine::stopRoutinesOf(Component* c) {
+    if (c->routineCount_ == 0) return;
+    for (uint32_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i].root && routines_[i].owner == c) stopRoutineSlot(i);
+}
+
+void Engine::stopRoutineSlot(uint32_t slot) {
+    auto& s = routines_[slot];
+    if (!s.root) return;
+    if (s.running) {
+        // It is stopping itself from inside; the frame goes when its resume returns.
+        s.owner = nullptr;
+        return;
+    }
+    Component* owner = s.owner;
+    Routine::Handle root = s.root;
+    s.root = {};
+    s.owner = nullptr;
+    ++s.generation;
+    if (s.generation == 0) s.generation = 1;
+    freeRoutineSlots_.push_back(slot);
+    if (owner && owner->routineCount_ > 0) --owner->routineCount_;
+    routineOrder_.erase(std::remove(routineOrder_.begin(), routineOrder_.end(), slot), routineOrder_.end());
+    destroyChain(root);
+}
+
+// Resumes the innermost routine of a slot, and its parents as their children end.
+bool Engine::resumeRoutine(uint32_t slot) {
+    Routine::Handle h = leafOf(routines_[slot].root);
+    Component* owner = routines_[slot].owner;
+    while (true) {
+        h.promise().wait = WaitKind::None;
+        routines_[slot].running = true;
+        h.resume();
+        auto& s = routines_[slot];  // the slot vector may have grown inside
+        s.running = false;
+        if (s.owner == nullptr) {  // stopped from inside
+            s.owner = owner;
+            stopRoutineSlot(slot);
+            return false;
+        }
+        if (h.done()) {
+            Routine::Handle parent = h.promise().parent;
+            if (!parent) {
+                stopRoutineSlot(slot);
+                return false;
+            }
+            parent.promise().child = {};
+            h.destroy();
+            h = parent;
+            continue;
+        }
+        if (h.promise().wait == WaitKind::Child) {
+            h = h.promise().child;
+            continue;
+        }
+        if (h.promise().wait == WaitKind::None) {  // a plain co_await of nothing: next frame
+            h.promise().wait = WaitKind::Frame;
+            h.promise().wakeFrame = time_.frameCount + 1;
+        }
+        s.waitSeq = ++waitSeq_;
+        return true;
+    }
+}
+
+size_t Engine::liveRoutines() const { return routineOrder_.size(); }
+
+void Engine::runRoutinesAndCalls() {
+    dueRoutines_.clear();
+    size_t n = routineOrder_.size();
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t slot = routineOrder_[i];
+        auto& s = routines_[slot];
+        if (!s.root) continue;
+        auto& p = leafOf(s.root).promise();
+        bool due = false;
+        switch (p.wait) {
+            case WaitKind::Seconds: due = time_.time + kTimeEps >= p.wakeTime; break;
+            case WaitKind::RealSeconds: due = time_.unscaledTime + kTimeEps >= p.wakeTime; break;
+            case WaitKind::Frame: due = time_.frameCount >= p.wakeFrame; break;
+            case WaitKind::Until: due = !p.until || p.until(); break;
+            case WaitKind::None: due = true; break;
+            default: break;
+        }
+        if (due) dueRoutines_.emplace_back(s.waitSeq, slot);
+    }
+    std::sort(dueRoutines_.begin(), dueRoutines_.end());
+
+    dueCalls_.clear();
+    while (!calls_.empty() && calls_.front().due <= time_.time + kTimeEps) {
+        std::pop_heap(calls_.begin(), calls_.end(), [](auto& a, auto& b) { return later(a, b); });
+        dueCalls_.push_back(calls_.back());
+        calls_.pop_back();
+    }
+
+    size_t ri = 0, ci = 0;
+    while (ri < dueRoutines_.size() || ci < dueCalls_.size()) {
+        bool takeCall = ci < dueCalls_.size() &&
+                        (ri >= dueRoutines_.size() || dueCalls_[ci].seq < dueRoutines_[ri].first);
+        if (takeCall) {
+            DelayedCall dc = dueCalls_[ci++];
+            if (dc.cancelled) continue;
+            Component* c = dc.target;
+            if (c->invokeCount_ > 0) --c->invokeCount_;
+            if (dc.repeat > 0) {
+                // Scheduled again before the call, so the call can cancel itself.
+                dc.due += dc.repeat;
+                if (dc.due <= time_.time + kTimeEps) dc.due = time_.time + dc.repeat;
+                dc.seq = ++waitSeq_;
+                ++c->invokeCount_;
+                pushCall(dc);
+            }
+            dc.method->call(c, MethodArg{});
+        } else {
+            uint32_t slot = dueRoutines_[ri++].second;
+            auto& s = routines_[slot];
+            if (!s.root || s.owner == nullptr) continue;
+            auto& p = leafOf(s.root).promise();
+            if (p.wait == WaitKind::EndOfFrame) continue;
+            resumeRoutine(slot);
+        }
+    }
+    dueCalls_.clear();
+}
+
+void Engine::runEndOfFrameRoutines() {
+    size_t n = routineOrder_.size();
+    dueRoutines_.clear();
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t slot = routineOrder_[i];
+        auto& s = routines_[slot];
+        if (s.root && leafOf(s.root).promise().wait == WaitKind::EndOfFrame)
+            dueRoutines_.emplace_back(s.waitSeq, slot);
+    }
+    for (auto& [seq, slot] : dueRoutines_)
+        if (routines_[slot].root) resumeRoutine(slot);
+    dueRoutines_.clear();
+}
+
+}  // namespace bw
