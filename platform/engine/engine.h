@@ -119,6 +119,31 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
+// Component classes by name, for the content loader. Each folder registers its classes from one
+// function (registerPhysicsTypes(registry), registerCoreTypes(registry), ...) called from main.
+
+class ComponentRegistry {
+public:
+    template <class T>
+    void add() {
+        const ComponentType& t = componentType<T>();
+        types_[t.name] = &t;
+    }
+    template <class T>
+    void add(std::string name) {
+        types_[std::move(name)] = &componentType<T>();
+    }
+    const ComponentType* find(std::string_view name) const {
+        auto it = types_.find(name);
+        return it == types_.end() ? nullptr : it->second;
+    }
+    const std::map<std::string, const ComponentType*, std::less<>>& all() const { return types_; }
+
+private:
+    std::map<std::string, const ComponentType*, std::less<>> types_;
+};
+
+// ---------------------------------------------------------------------------------------------
 // Object templates and scenes
 
 class ObjectTemplate {
