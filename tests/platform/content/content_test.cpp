@@ -1,0 +1,256 @@
+// Reading scenes and templates: every field kind, references in two passes, and one clear message per
+// kind of error with nothing left half-built.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/content/content.h"
+#include "tests/support/test_support.h"
+
+using namespace bw;
+
+namespace {
+
+enum class Mode { Touch = 0, Wheel = 2 };
+
+struct Reward {
+    int coins = 0;
+    std::string label;
+    static void fields(Fields<Reward>& f) {
+        f("coins", &Reward::coins);
+        f("label", &Reward::label);
+    }
+};
+
+struct Label : Component {
+    std::string text;
+    Color color;
+    static void fields(Fields<Label>& f) {
+        f("text", &Label::text);
+        f("color", &Label::color);
+    }
+};
+
+struct Manager : Component {
+    int levelTime = 80;
+    float speed = 1;
+    bool fog = true;
+    Vec3 offset;
+    Vec2 size;
+    Mode mode = Mode::Touch;
+    Ref<SceneObject> page;
+    Ref<Label> timeText;
+    std::vector<Ref<SceneObject>> stars;
+    std::vector<int> rewards;
+    std::vector<Reward> table;
+    Event onClick;
+    int clicks = 0;
+    int lastArg = 0;
+    TemplateRef effect;
+    void Click() { ++clicks; }
+    void Pick(int i) { lastArg = i; }
+    static void fields(Fields<Manager>& f) {
+        f("levelTime", &Manager::levelTime);
+        f("speed", &Manager::speed);
+        f("fog", &Manager::fog);
+        f("offset", &Manager::offset);
+        f("size", &Manager::size);
+        f("mode", &Manager::mode, {{"Touch", 0}, {"Wheel", 2}});
+        f("page", &Manager::page);
+        f("timeText", &Manager::timeText);
+        f("stars", &Manager::stars);
+        f("rewards", &Manager::rewards);
+        f("table", &Manager::table);
+        f("onClick", &Manager::onClick);
+        f("effect", &Manager::effect);
+    }
+    static void methods(Methods<Manager>& m) {
+        m("Click", &Manager::Click);
+        m("Pick", &Manager::Pick);
+    }
+    bool awakeSawRefs = false;
+    void Awake() override { awakeSawRefs = timeText && page; }
+};
+
+struct ContentTest : ::testing::Test {
+    test::TempDir dir;
+    Engine engine;
+    ComponentRegistry registry;
+    std::unique_ptr<ContentLibrary> lib;
+    void SetUp() override {
+        registry.add<Label>();
+        registry.add<Manager>();
+        lib = std::make_unique<ContentLibrary>(engine, registry, dir.str());
+    }
+    void write(const std::string& rel, const std::string& text) {
+        auto p = dir.path() / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+    }
+};
+
+const char* kScene = R"({
+  "objects": [
+    { "name": "Game", "components": [ {
+        "type": "Manager", "levelTime": 120, "speed": 0.5, "fog": false, "offset": [1, 2, 3], "size": [4, 5],
+        "mode": "Wheel", "page": "Canvas/Pause", "timeText": "Canvas/Time",
+        "stars": ["Canvas/Star1", "Canvas/Star2", null], "rewards": [10, 20, 30],
+        "table": [ { "coins": 5, "label": "first" } ],
+        "onClick": ["Game:Click", { "call": "Game:Pick", "arg": 7 }],
+        "effect": "Effects/Burst" } ] },
+    { "name": "Canvas", "position": [0, 1, 0], "children": [
+        { "name": "Pause", "active": false },
+        { "name": "Time", "components": [ { "type": "Label", "text": "80", "color": "#FF8000" } ] },
+        { "name": "Star1" }, { "name": "Star2", "tag": "Star", "layer": 5 } ] }
+  ]
+})";
+
+TEST_F(ContentTest, EveryFieldKindIsSetAndReferencesResolveBeforeTheHooks) {
+    write("Effects/Burst.json", R"({ "root": { "name": "Burst" } })");
+    engine.setTemplateLoader([this](std::string_view p) { return lib->loadTemplate(p); });
+    auto roots = lib->buildSceneFromString(kScene, "scenes/Test.json");
+    ASSERT_EQ(roots.size(), 2u);
+    auto* m = roots[0]->GetComponent<Manager>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->levelTime, 120);
+    EXPECT_FLOAT_EQ(m->speed, 0.5f);
+    EXPECT_FALSE(m->fog);
+    EXPECT_EQ(m->offset, (Vec3{1, 2, 3}));
+    EXPECT_EQ(m->size, (Vec2{4, 5}));
+    EXPECT_EQ(m->mode, Mode::Wheel);
+    EXPECT_EQ(m->page->name(), "Pause");
+    EXPECT_FALSE(m->page->activeSelf());
+    EXPECT_EQ(m->timeText->text, "80");
+    EXPECT_NEAR(m->timeText->color.g, 128 / 255.0f, 1e-6);
+    ASSERT_EQ(m->stars.size(), 3u);
+    EXPECT_EQ(m->stars[1]->tag(), "Star");
+    EXPECT_EQ(m->stars[1]->layer(), 5);
+    EXPECT_FALSE(m->stars[2]);
+    EXPECT_EQ(m->rewards, (std::vector<int>{10, 20, 30}));
+    ASSERT_EQ(m->table.size(), 1u);
+    EXPECT_EQ(m->table[0].label, "first");
+    EXPECT_TRUE(m->effect);
+    EXPECT_TRUE(m->awakeSawRefs);
+    m->onClick.Invoke();
+    EXPECT_EQ(m->clicks, 1);
+    EXPECT_EQ(m->lastArg, 7);
+}
+
+TEST_F(ContentTest, TemplateInstancesAreFreshTreesWithTheirOwnReferences) {
+    auto t = lib->templateFromString(R"({ "root": { "name": "Bus", "components": [
+        { "type": "Manager", "page": "Bus/Door", "timeText": "Bus/Door" } ],
+        "children": [ { "name": "Door", "components": [ { "type": "Label" } ] } ] } })",
+                                     "Buses/Test.json");
+    TemplateRef ref{"Buses/Test", t};
+    SceneObject* a = engine.Instantiate(ref);
+    SceneObject* b = engine.Instantiate(ref);
+    auto* ma = a->GetComponent<Manager>();
+    auto* mb = b->GetComponent<Manager>();
+    EXPECT_EQ(ma->page.get(), &a->transform().Find("Door")->gameObject());
+    EXPECT_EQ(mb->page.get(), &b->transform().Find("Door")->gameObject());
+    EXPECT_NE(ma->timeText.get(), mb->timeText.get());
+}
+
+TEST_F(ContentTest, NestedTemplateNodesOverrideAndCanBeReferencedInto) {
+    write("Buses/B1.json", R"({ "root": { "name": "Bus", "children": [ { "name": "Door" } ] } })");
+    engine.setTemplateLoader([this](std::string_view p) { return lib->loadTemplate(p); });
+    auto roots = lib->buildSceneFromString(R"({ "objects": [
+        { "name": "Showroom", "children": [ { "template": "Buses/B1", "name": "Bus3", "position": [3, 0, 0] } ] },
+        { "name": "Game", "components": [ { "type": "Manager", "page": "Showroom/Bus3/Door" } ] } ] })",
+                                           "scenes/Menu.json");
+    auto* m = roots[1]->GetComponent<Manager>();
+    ASSERT_TRUE(m->page);
+    EXPECT_EQ(m->page->transform().parent()->gameObject().name(), "Bus3");
+    EXPECT_EQ(m->page->transform().parent()->position(), (Vec3{3, 0, 0}));
+}
+
+struct ErrorCase {
+    const char* name;
+    const char* json;
+    const char* message;
+};
+
+class ContentErrors : public ContentTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(ContentErrors, StopWithOneMessageAndLeaveNothingBuilt) {
+    const ErrorCase& c = GetParam();
+    engine.setTemplateLoader([this](std::string_view p) { return lib->loadTemplate(p); });
+    engine.CreateObject("Existing");
+    size_t before = engine.objectCount();
+    try {
+        lib->buildSceneFromString(c.json, "scenes/Bad.json");
+        FAIL() << "no error for " << c.name;
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+    }
+    EXPECT_EQ(engine.objectCount(), before) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ContentErrors,
+    ::testing::Values(
+        ErrorCase{"unknown class", R"({ "objects": [ { "name": "A", "components": [ { "type": "Nope" } ] } ] })",
+                  "content error: scenes/Bad.json: /objects/0/components/0/type: unknown component class \"Nope\""},
+        ErrorCase{"unknown field",
+                  R"({ "objects": [ { "name": "A", "components": [ { "type": "Label", "txt": "x" } ] } ] })",
+                  "content error: scenes/Bad.json: /objects/0/components/0/txt: the component class \"Label\" has "
+                  "no field \"txt\""},
+        ErrorCase{"wrong type",
+                  R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "levelTime": "80" } ] } ] })",
+                  "content error: scenes/Bad.json: /objects/0/components/0/levelTime: expected a whole number, got "
+                  "\"80\""},
+        ErrorCase{"bad enum",
+                  R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "mode": "Joystick" } ] } ] })",
+                  "content error: scenes/Bad.json: /objects/0/components/0/mode: expected one of Touch, Wheel, got "
+                  "\"Joystick\""},
+        ErrorCase{"dangling object path",
+                  R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "page": "A/Nope" } ] } ] })",
+                  "content error: scenes/Bad.json: /objects/0/components/0/page: expected a path to a scene object "
+                  "of this file, got \"A/Nope\""},
+        ErrorCase{"component missing on target",
+                  R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "timeText": "A" } ] } ] })",
+                  "content error: scenes/Bad.json: /objects/0/components/0/timeText: expected a path to an object "
+                  "with a Label component, got \"A\""},
+        ErrorCase{"unknown method",
+                  R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "onClick": ["A:Fly"] } ] } ] })",
+                  "content error: scenes/Bad.json: /objects/0/components/0/onClick/0: no component on \"A\" has a "
+                  "method \"Fly\""},
+        ErrorCase{"missing template",
+                  R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "effect": "X/Y" } ] } ] })",
+                  "content error: scenes/Bad.json: /objects/0/components/0/effect: expected a template path, and "
+                  "there is no template \"X/Y\""},
+        ErrorCase{"unknown node key", R"({ "objects": [ { "name": "A", "posiiton": [0, 0, 0] } ] })",
+                  "content error: scenes/Bad.json: /objects/0/posiiton: unknown key of a scene object"},
+        ErrorCase{"short vector", R"({ "objects": [ { "name": "A", "position": [0, 0] } ] })",
+                  "content error: scenes/Bad.json: /objects/0/position: expected a list of 3 numbers, got [0,0]"},
+        ErrorCase{"no objects", R"({ "roots": [] })",
+                  "content error: scenes/Bad.json: /objects: a scene file needs a list \"objects\""}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (auto& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST_F(ContentTest, SyntaxErrorNamesTheFile) {
+    try {
+        lib->buildSceneFromString("{ \"objects\": [ ", "scenes/Bad.json");
+        FAIL();
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("content error: scenes/Bad.json: not valid JSON"), std::string::npos);
+    }
+}
+
+TEST_F(ContentTest, SceneIndexRegistersScenesAndRefusesPathsOutsideTheFolder) {
+    write("scenes/index.json", R"({ "scenes": [ { "name": "Start", "buildIndex": 0, "file": "scenes/Start.json" } ] })");
+    write("scenes/Start.json", R"({ "objects": [ { "name": "Boot" } ] })");
+    lib->install();
+    ASSERT_TRUE(engine.LoadSceneNow("Start"));
+    EXPECT_NE(engine.Find("Boot"), nullptr);
+    EXPECT_EQ(lib->loadTemplate("../etc/passwd"), nullptr);
+    EXPECT_EQ(lib->loadTemplate("/etc/passwd"), nullptr);
+    write("scenes/index.json", R"({ "scenes": [ { "name": "X", "file": "../x.json" } ] })");
+    EXPECT_THROW(lib->install(), ContentError);
+}
+
+}  // namespace
