@@ -1,1 +1,19 @@
-int main() { return 0; }
+// brindlewick: the game program.
+#include <cstdio>
+
+#include "GameApp.h"
+#include "Options.h"
+
+int main(int argc, char** argv) {
+    Options opts = parseOptions(argc, argv);
+    if (opts.help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+    if (!opts.errors.empty()) {
+        for (auto& e : opts.errors) std::fprintf(stderr, "brindlewick: %s\n", e.c_str());
+        return 2;
+    }
+    GameApp app(std::move(opts));
+    return app.run(argc > 0 ? argv[0] : nullptr);
+}

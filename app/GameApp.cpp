@@ -1,0 +1,136 @@
+#include "GameApp.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "core/GameStatics.h"
+#include "core/PlayerPrefs.h"
+#include "platform/prefs/prefs.h"
+
+namespace {
+
+int systemMemoryMb() {
+    std::ifstream in("/proc/meminfo");
+    std::string key;
+    long kb = 0;
+    std::string unit;
+    while (in >> key >> kb >> unit)
+        if (key == "MemTotal:") return static_cast<int>(kb / 1024);
+    return 4096;
+}
+
+bw::LogLevel levelOf(const std::string& s) {
+    if (s == "debug") return bw::LogLevel::Debug;
+    if (s == "info") return bw::LogLevel::Info;
+    if (s == "error") return bw::LogLevel::Error;
+    if (s == "off") return bw::LogLevel::Off;
+    return bw::LogLevel::Warning;
+}
+
+}  // namespace
+
+GameApp::GameApp(Options opts) : opts_(std::move(opts)) {}
+
+GameApp::~GameApp() {
+    PlayerPrefs::bind(nullptr);
+    resetGameStatics();
+}
+
+void GameApp::setUp(const char* argv0) {
+    bw::EngineOptions eo;
+    eo.headless = opts_.headless;
+    eo.seed = opts_.seed;
+    engine_ = std::make_unique<bw::Engine>(eo);
+    bw::Engine& e = *engine_;
+    e.log().setLevel(levelOf(opts_.logLevel));
+
+    bw::Application& app = e.application();
+    app.platform = opts_.editor ? bw::PlatformKind::Editor : bw::PlatformKind::Android;
+    app.systemMemorySize = opts_.systemMemoryMb.value_or(systemMemoryMb());
+    app.graphicsMemorySize = opts_.graphicsMemoryMb.value_or(std::min(2048, app.systemMemorySize / 4));
+
+    registerCoreTypes(registry_);
+
+    std::string dataDir = opts_.dataDir.empty() ? bw::defaultDataDir() : opts_.dataDir;
+    auto& prefsSystem = bw::PrefsSystem::install(e, dataDir);
+    PlayerPrefs::bind(&prefsSystem.prefs());
+
+    std::string contentDir = opts_.contentDir.empty() ? bw::ContentLibrary::defaultDir(argv0) : opts_.contentDir;
+    content_ = std::make_unique<bw::ContentLibrary>(e, registry_, contentDir);
+    content_->install();
+}
+
+int GameApp::run(const char* argv0) {
+    auto wallStart = std::chrono::steady_clock::now();
+    try {
+        setUp(argv0);
+        bw::Engine& e = *engine_;
+        bool ok;
+        if (opts_.scene.empty()) {
+            const bw::SceneEntry* s = e.sceneByIndex(0);
+            ok = s && e.LoadSceneNow(s->name);
+        } else {
+            int index = -1;
+            bool numeric = !opts_.scene.empty() && opts_.scene.find_first_not_of("0123456789") == std::string::npos;
+            if (numeric) index = std::stoi(opts_.scene);
+            const bw::SceneEntry* s = numeric ? e.sceneByIndex(index) : e.sceneByName(opts_.scene);
+            ok = s && e.LoadSceneNow(s->name);
+        }
+        if (!ok) {
+            std::fprintf(stderr, "brindlewick: no scene \"%s\" in the build\n",
+                         opts_.scene.empty() ? "0" : opts_.scene.c_str());
+            return 1;
+        }
+        loop();
+        e.sendQuit();
+        if (auto* ps = e.system<bw::PrefsSystem>()) ps->prefs().Save();
+    } catch (const bw::ContentError& err) {
+        std::fprintf(stderr, "%s\n", err.what());
+        return 1;
+    } catch (const std::exception& err) {
+        std::fprintf(stderr, "brindlewick: %s\n", err.what());
+        return 1;
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (opts_.summary) printSummary(wall);
+    return 0;
+}
+
+void GameApp::loop() {
+    bw::Engine& e = *engine_;
+    auto last = std::chrono::steady_clock::now();
+    while (!e.application().quitRequested()) {
+        if (opts_.frames && static_cast<long>(e.time().frameCount) >= *opts_.frames) break;
+        if (opts_.seconds && e.time().time + 1e-9 >= *opts_.seconds) break;
+        float dt;
+        if (opts_.headless) {
+            dt = e.fixedFrameDelta();
+        } else {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (dt <= 0) dt = 1e-4f;
+        }
+        e.step(dt);
+        if (!opts_.headless) {
+            // Frame limiter at the target frame rate.
+            auto target = std::chrono::duration<double>(1.0 / std::max(1, e.time().targetFrameRate));
+            auto spent = std::chrono::steady_clock::now() - last;
+            if (spent < target) std::this_thread::sleep_for(target - spent);
+        }
+    }
+}
+
+void GameApp::printSummary(double wallSeconds) {
+    bw::Engine& e = *engine_;
+    nlohmann::json j;
+    j["scene"] = e.activeSceneName();
+    j["frames"] = e.time().frameCount;
+    j["game_seconds"] = std::round(e.time().time * 1000.0) / 1000.0;
+    j["wall_seconds"] = std::round(wallSeconds * 1000.0) / 1000.0;
+    if (summaryHook) summaryHook(j);
+    std::printf("%s\n", j.dump().c_str());
+    std::fflush(stdout);
+}

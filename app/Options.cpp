@@ -1,0 +1,111 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& s, T& out) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e;
+}
+
+}  // namespace
+
+const char* usageText() {
+    return "Usage: brindlewick [options]\n"
+           "  --headless            no window and no audio device; fixed frame delta, never sleeps\n"
+           "  --frames N            stop after N frames\n"
+           "  --seconds S           stop after S seconds of game time\n"
+           "  --scene NAME|INDEX    start in this scene instead of build index 0\n"
+           "  --level N             level index for the play scene (0-based)\n"
+           "  --bus B               bus index for the play scene (0-based)\n"
+           "  --autopilot           the autopilot drives the bus\n"
+           "  --script FILE         run a script of player actions against the UI\n"
+           "  --data DIR            folder of the stored settings\n"
+           "  --content DIR         read scenes and templates from DIR\n"
+           "  --seed N              seed of the random numbers\n"
+           "  --summary             print one JSON line with the run's facts at exit\n"
+           "  --screenshot FILE     write the last frame as PNG at the end of the run\n"
+           "  --log-level LEVEL     debug, info, warning, error or off\n"
+           "  --editor              answer as the development editor (editor-only shortcuts)\n"
+           "  --system-memory MB    pretend the device has this much memory\n"
+           "  --graphics-memory MB  pretend the device has this much graphics memory\n"
+           "  --help                this text\n";
+}
+
+Options parseOptions(int argc, char** argv) {
+    Options o;
+    auto need = [&](int& i, const char* name) -> std::string {
+        if (i + 1 >= argc) {
+            o.errors.push_back(std::string(name) + " needs a value");
+            return {};
+        }
+        return argv[++i];
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--summary") {
+            o.summary = true;
+        } else if (a == "--editor") {
+            o.editor = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
+        } else if (a == "--frames") {
+            long v = 0;
+            std::string s = need(i, "--frames");
+            if (!s.empty() && parseNumber(s, v) && v >= 0)
+                o.frames = v;
+            else if (!s.empty())
+                o.errors.push_back("--frames expects a whole number >= 0, got \"" + s + "\"");
+        } else if (a == "--seconds") {
+            std::string s = need(i, "--seconds");
+            char* end = nullptr;
+            double v = s.empty() ? 0 : std::strtod(s.c_str(), &end);
+            if (!s.empty() && end && *end == 0 && v >= 0)
+                o.seconds = v;
+            else if (!s.empty())
+                o.errors.push_back("--seconds expects a number >= 0, got \"" + s + "\"");
+        } else if (a == "--scene") {
+            o.scene = need(i, "--scene");
+        } else if (a == "--data") {
+            o.dataDir = need(i, "--data");
+        } else if (a == "--content") {
+            o.contentDir = need(i, "--content");
+        } else if (a == "--screenshot") {
+            o.screenshot = need(i, "--screenshot");
+        } else if (a == "--script") {
+            o.script = need(i, "--script");
+        } else if (a == "--log-level") {
+            o.logLevel = need(i, "--log-level");
+            if (o.logLevel != "debug" && o.logLevel != "info" && o.logLevel != "warning" && o.logLevel != "error" &&
+                o.logLevel != "off")
+                o.errors.push_back("--log-level expects debug, info, warning, error or off");
+        } else if (a == "--seed") {
+            std::string s = need(i, "--seed");
+            if (!s.empty() && !parseNumber(s, o.seed)) o.errors.push_back("--seed expects a whole number");
+        } else if (a == "--level" || a == "--bus" || a == "--system-memory" || a == "--graphics-memory") {
+            std::string s = need(i, a.c_str());
+            int v = 0;
+            if (s.empty()) continue;
+            if (!parseNumber(s, v) || v < 0) {
+                o.errors.push_back(a + " expects a whole number >= 0, got \"" + s + "\"");
+                continue;
+            }
+            if (a == "--level") o.level = v;
+            if (a == "--bus") o.bus = v;
+            if (a == "--system-memory") o.systemMemoryMb = v;
+            if (a == "--graphics-memory") o.graphicsMemoryMb = v;
+        } else {
+            o.errors.push_back("unknown option \"" + a + "\" (see --help)");
+        }
+    }
+    return o;
+}
