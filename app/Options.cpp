@@ -24,6 +24,7 @@ const char* usageText() {
            "  --level N             level index for the play scene (0-based)\n"
            "  --bus B               bus index for the play scene (0-based)\n"
            "  --autopilot           the autopilot drives the bus\n"
+           "  --demo                the whole flow from launch into level 1, driven by the autopilot\n"
            "  --script FILE         run a script of player actions against the UI\n"
            "  --data DIR            folder of the stored settings\n"
            "  --content DIR         read scenes and templates from DIR\n"
@@ -56,6 +57,8 @@ Options parseOptions(int argc, char** argv) {
             o.summary = true;
         } else if (a == "--editor") {
             o.editor = true;
+        } else if (a == "--demo") {
+            o.demo = true;
         } else if (a == "--autopilot") {
             o.autopilot = true;
         } else if (a == "--frames") {

@@ -11,6 +11,7 @@ struct Options {
     bool summary = false;
     bool editor = false;
     bool autopilot = false;
+    bool demo = false;
     std::optional<long> frames;
     std::optional<double> seconds;  // game time
     std::string scene;              // name or build index; empty: build index 0
