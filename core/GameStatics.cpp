@@ -4,6 +4,22 @@
 #include "StartSceneLoader.h"
 #include "platform/engine/engine.h"
 
-void resetGameStatics() { GameEnum::resetStatics(); }
+void resetGameStatics() {
+    GameEnum::resetStatics();
+    resetLevelStatics();
+    resetCoursePieceStatics();
+    resetTrafficStatics();
+    resetMenuStatics();
+    resetMonetisationStatics();
+    resetOnlineStatics();
+}
 
-void registerCoreTypes(bw::ComponentRegistry& registry) { registry.add<StartSceneLoader>(); }
+void registerCoreTypes(bw::ComponentRegistry& registry) {
+    registry.add<StartSceneLoader>();
+    registerLevelTypes(registry);
+    registerCoursePieceTypes(registry);
+    registerTrafficTypes(registry);
+    registerMenuTypes(registry);
+    registerMonetisationTypes(registry);
+    registerOnlineTypes(registry);
+}

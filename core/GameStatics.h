@@ -8,3 +8,17 @@ class ComponentRegistry;
 
 void resetGameStatics();
 void registerCoreTypes(bw::ComponentRegistry& registry);
+
+// One pair per group of classes; registerCoreTypes and resetGameStatics call them all.
+void registerLevelTypes(bw::ComponentRegistry& registry);
+void resetLevelStatics();
+void registerCoursePieceTypes(bw::ComponentRegistry& registry);
+void resetCoursePieceStatics();
+void registerTrafficTypes(bw::ComponentRegistry& registry);
+void resetTrafficStatics();
+void registerMenuTypes(bw::ComponentRegistry& registry);
+void resetMenuStatics();
+void registerMonetisationTypes(bw::ComponentRegistry& registry);
+void resetMonetisationStatics();
+void registerOnlineTypes(bw::ComponentRegistry& registry);
+void resetOnlineStatics();
