@@ -210,3 +210,60 @@ TEST_F(TimerTest, WaitUntilAndEndOfFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RandomTest, IntegerRangeExcludesTheTopFloatRangeIncludesBothEnds) {
+    Random r(42);
+    bool sawLow = false, sawHigh = false;
+    for (int i = 0; i < 20000; ++i) {
+        int v = r.Range(0, 3);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 3);
+        sawLow |= v == 0;
+        sawHigh |= v == 2;
+        float f = r.Range(-1.0f, 1.0f);
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+    }
+    EXPECT_TRUE(sawLow && sawHigh);
+    EXPECT_EQ(r.Range(5, 5), 5);
+    EXPECT_EQ(r.Range(5, 2), 5);
+}
+
+TEST(RandomTest, SameSeedSameSequence) {
+    Random a(7), b(7), c(8);
+    bool differs = false;
+    for (int i = 0; i < 100; ++i) {
+        uint32_t x = a.next();
+        EXPECT_EQ(x, b.next());
+        differs |= x != c.next();
+    }
+    EXPECT_TRUE(differs);
+}
+
+TEST(LogTest, LevelsFilterAndTestsCaptureLines) {
+    Engine e;
+    test::LogCapture cap(e, LogLevel::Warning);
+    e.log().info("hidden");
+    e.log().error("Error Level memory..!");
+    EXPECT_FALSE(cap.contains("hidden"));
+    ASSERT_EQ(cap.lines.size(), 1u);
+    EXPECT_EQ(cap.lines[0].first, LogLevel::Error);
+    e.log().setLevel(LogLevel::Off);
+    e.log().error("gone");
+    EXPECT_EQ(cap.lines.size(), 1u);
+}
+
+TEST(ApplicationTest, AnswersAsThePhoneUnlessTheEditorIsAsked) {
+    Engine e;
+    EXPECT_TRUE(e.application().isAndroid());
+    e.application().platform = PlatformKind::Editor;
+    EXPECT_TRUE(e.application().isEditor());
+    e.application().OpenURL("market://details?id=com.example");
+    ASSERT_EQ(e.application().openedUrls.size(), 1u);
+    e.application().Quit();
+    EXPECT_TRUE(e.application().quitRequested());
+}
+
+}  // namespace
