@@ -1,10 +1,12 @@
 #include "GameApp.h"
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <thread>
 
+#include "ScriptRunner.h"
 #include "core/GameStatics.h"
 #include "core/PlayerPrefs.h"
 #include "platform/prefs/prefs.h"
@@ -60,6 +62,23 @@ void GameApp::setUp(const char* argv0) {
     std::string contentDir = opts_.contentDir.empty() ? bw::ContentLibrary::defaultDir(argv0) : opts_.contentDir;
     content_ = std::make_unique<bw::ContentLibrary>(e, registry_, contentDir);
     content_->install();
+
+    if (!opts_.script.empty()) {
+        ScriptRunner::Hooks hooks;
+        hooks.pref = [](const std::string& key) -> std::optional<std::string> {
+            if (!PlayerPrefs::HasKey(key)) return std::nullopt;
+            const char* none = "\x01";
+            std::string s = PlayerPrefs::GetString(key, none);
+            if (s != none) return s;
+            int i = PlayerPrefs::GetInt(key, INT_MIN);
+            if (i != INT_MIN) return std::to_string(i);
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%g", static_cast<double>(PlayerPrefs::GetFloat(key)));
+            return std::string(buf);
+        };
+        script_ = e.addSystem(std::make_unique<ScriptRunner>(opts_.script, ScriptRunner::readFile(opts_.script),
+                                                             std::move(hooks)));
+    }
 }
 
 int GameApp::run(const char* argv0) {
@@ -84,6 +103,11 @@ int GameApp::run(const char* argv0) {
             return 1;
         }
         loop();
+        if (script_ && script_->failed()) {
+            std::fprintf(stderr, "%s\n", script_->failure().c_str());
+            if (auto* ps = e.system<bw::PrefsSystem>()) ps->prefs().Save();
+            return 1;
+        }
         e.sendQuit();
         if (auto* ps = e.system<bw::PrefsSystem>()) ps->prefs().Save();
     } catch (const bw::ContentError& err) {
@@ -104,6 +128,7 @@ void GameApp::loop() {
     while (!e.application().quitRequested()) {
         if (opts_.frames && static_cast<long>(e.time().frameCount) >= *opts_.frames) break;
         if (opts_.seconds && e.time().time + 1e-9 >= *opts_.seconds) break;
+        if (script_ && (script_->failed() || (script_->finished() && !opts_.frames && !opts_.seconds))) break;
         float dt;
         if (opts_.headless) {
             dt = e.fixedFrameDelta();

@@ -35,4 +35,5 @@ private:
     std::unique_ptr<bw::Engine> engine_;
     bw::ComponentRegistry registry_;
     std::unique_ptr<bw::ContentLibrary> content_;
+    class ScriptRunner* script_ = nullptr;
 };
