@@ -31,8 +31,8 @@ struct OpenResult {
         Failed,   // the file could not be opened at all (permissions, disk): leave it alone
     };
     Status status = Status::Failed;
-    std::string reason;                // why, when not Ok
-    std::string warning;               // something to log even though the store works
+    std::string reason;                 // why, when not Ok
+    std::string warning;                // something to log even though the store works
     std::unique_ptr<PrefsStore> store;  // set when Ok
 };
 
@@ -61,7 +61,8 @@ public:
 
 private:
     explicit PrefsStore(sqlite3* db) : db_(db) {}
-    OpenResult::Status check(std::string& reason, std::string& warning);
+    OpenResult::Status check(std::string& reason);
+    OpenResult::Status configure(std::string& reason, std::string& warning);
     OpenResult::Status prepareAll(std::string& reason);
     OpenResult::Status load(const RowSink& sink, std::string& reason);
     OpenResult::Status fail(std::string& reason, std::string_view what);
