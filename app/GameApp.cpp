@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "PlatformSetup.h"
 #include "ScriptRunner.h"
 #include "core/GameStatics.h"
 #include "core/PlayerPrefs.h"
@@ -53,7 +54,11 @@ void GameApp::setUp(const char* argv0) {
     app.systemMemorySize = opts_.systemMemoryMb.value_or(systemMemoryMb());
     app.graphicsMemorySize = opts_.graphicsMemoryMb.value_or(std::min(2048, app.systemMemorySize / 4));
 
+    registerPlatformTypes(registry_);
     registerCoreTypes(registry_);
+    PlatformSetup ps;
+    ps.window = !opts_.headless;
+    installPlatform(e, ps);
 
     std::string dataDir = opts_.dataDir.empty() ? bw::defaultDataDir() : opts_.dataDir;
     auto& prefsSystem = bw::PrefsSystem::install(e, dataDir);
@@ -65,6 +70,8 @@ void GameApp::setUp(const char* argv0) {
 
     if (!opts_.script.empty()) {
         ScriptRunner::Hooks hooks;
+        hooks.tap = [&e](bw::SceneObject* o) { return tapObject(e, o); };
+        hooks.textOf = [](bw::SceneObject* o) { return textOf(o); };
         hooks.pref = [](const std::string& key) -> std::optional<std::string> {
             if (!PlayerPrefs::HasKey(key)) return std::nullopt;
             const char* none = "\x01";
@@ -108,6 +115,10 @@ int GameApp::run(const char* argv0) {
             if (auto* ps = e.system<bw::PrefsSystem>()) ps->prefs().Save();
             return 1;
         }
+        if (!opts_.screenshot.empty()) {
+            std::string err = screenshotTo(e, opts_.screenshot);
+            if (!err.empty()) std::fprintf(stderr, "brindlewick: --screenshot: %s\n", err.c_str());
+        }
         e.sendQuit();
         if (auto* ps = e.system<bw::PrefsSystem>()) ps->prefs().Save();
     } catch (const bw::ContentError& err) {
@@ -139,7 +150,7 @@ void GameApp::loop() {
             if (dt <= 0) dt = 1e-4f;
         }
         e.step(dt);
-        if (!opts_.headless) {
+        if (!opts_.headless && !windowOpen(e)) {
             // Frame limiter at the target frame rate.
             auto target = std::chrono::duration<double>(1.0 / std::max(1, e.time().targetFrameRate));
             auto spent = std::chrono::steady_clock::now() - last;

@@ -1,0 +1,24 @@
+// Installs every platform module into an engine and registers their component classes.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/engine/engine.h"
+
+struct PlatformSetup {
+    bool window = false;       // open a window (otherwise everything runs headless)
+    std::string soundsDir;     // where the synthesised clips are; empty: the build's folder
+};
+
+void registerPlatformTypes(bw::ComponentRegistry& registry);
+// Input, UI, physics, tweens, audio and render, in the order their frame phases need.
+void installPlatform(bw::Engine& engine, const PlatformSetup& setup);
+// "" on success, else why not.
+std::string screenshotTo(bw::Engine& engine, const std::string& file);
+bool windowOpen(bw::Engine& engine);
+// Scripted input through the UI: "" when the tap went through, else why it was refused.
+std::string tapObject(bw::Engine& engine, bw::SceneObject* target);
+std::optional<std::string> textOf(bw::SceneObject* o);
+// The build's folder of synthesised sounds.
+std::string defaultSoundsDir();
