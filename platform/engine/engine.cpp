@@ -66,6 +66,14 @@ void Application::setFullScreen(bool on) {
 
 // --- Engine ------------------------------------------------------------------------------------
 
+// Systems may be added while a phase walks them (a hook reaching a module for the first time); the
+// walk goes by index over the systems there were when it began.
+template <class F>
+void Engine::forEachSystem(F f) {
+    size_t n = systems_.size();
+    for (size_t i = 0; i < n && i < systems_.size(); ++i) f(*systems_[i]);
+}
+
 Engine::Engine(EngineOptions opts) : opts_(opts), random_(opts.seed) {
     for (auto& l : lists_) l.reserve(1024);
     startQueue_.reserve(1024);
@@ -117,8 +125,8 @@ void Engine::step(float realDelta) {
     t.time += dt;
 
     completeResourceRequests();
-    for (auto& s : systems_) s->frameStart(*this);
-    for (auto& s : systems_) s->input(*this);
+    forEachSystem([&](System& s) { s.frameStart(*this); });
+    forEachSystem([&](System& s) { s.input(*this); });
 
     runFixedSteps();
 
@@ -128,18 +136,18 @@ void Engine::step(float realDelta) {
 
     runRoutinesAndCalls();
 
-    for (auto& s : systems_) s->tweens(*this);
+    forEachSystem([&](System& s) { s.tweens(*this); });
 
     runUpdates(1);
     compactLists();
-    for (auto& s : systems_) s->afterLate(*this);
+    forEachSystem([&](System& s) { s.afterLate(*this); });
     runEndOfFrameRoutines();
 
     processDestroys();
     doSceneSwitch();
 
-    for (auto& s : systems_) s->endOfFrame(*this);
-    for (auto& s : systems_) s->render(*this);
+    forEachSystem([&](System& s) { s.endOfFrame(*this); });
+    forEachSystem([&](System& s) { s.render(*this); });
     inFrame_ = false;
 }
 
@@ -166,7 +174,7 @@ void Engine::runFixedSteps() {
         accumulator_ -= t.fixedDeltaTime;
         ++steps;
         runUpdates(2);
-        for (auto& s : systems_) s->fixedStep(*this, t.fixedDeltaTime);
+        forEachSystem([&](System& s) { s.fixedStep(*this, t.fixedDeltaTime); });
     }
     t.inFixedStep = false;
     if (steps == kMaxFixedSteps && accumulator_ > t.fixedDeltaTime) accumulator_ = 0;  // drop, never spiral
@@ -384,7 +392,7 @@ void Engine::destroyTree(SceneObject* root) {
             purgeComponent(c);
         }
     for (auto* o : tree) {
-        for (auto& s : systems_) s->objectDestroyed(*o);
+        forEachSystem([&](System& s) { s.objectDestroyed(*o); });
     }
     anyDestroyQueued_ = true;
 }
@@ -683,7 +691,7 @@ void Engine::doSceneSwitch() {
 }
 
 void Engine::switchTo(const SceneEntry& e) {
-    for (auto& s : systems_) s->sceneUnloading(*this);
+    forEachSystem([&](System& s) { s.sceneUnloading(*this); });
     std::vector<SceneObject*> old;
     for (auto* r : roots_)
         if (r->scene_ != -1) old.push_back(r);

@@ -366,6 +366,8 @@ private:
     bool hasCalls(const Component* c, std::string_view method, bool all) const;
     void pushCall(DelayedCall dc);
     void detachFromParent(SceneObject* o);
+    template <class F>
+    void forEachSystem(F f);
 
     EngineOptions opts_;
     Time time_;

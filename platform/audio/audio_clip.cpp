@@ -1,0 +1,194 @@
+// Clips and the WAV reader.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "platform/audio/audio.h"
+
+namespace bw {
+
+namespace {
+
+constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatFloat = 3;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+constexpr size_t kMaxFileBytes = size_t{512} << 20;  // bytes; larger files are not game sounds
+
+uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t u32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+std::string chunkName(const uint8_t* p) {
+    std::string s;
+    for (int i = 0; i < 4; ++i) s += (p[i] >= 32 && p[i] < 127) ? static_cast<char>(p[i]) : '?';
+    return s;
+}
+
+float decode(const uint8_t* p, uint16_t format, uint16_t bits) {
+    if (format == kFormatFloat) {
+        if (bits == 32) {
+            uint32_t u = u32(p);
+            float f;
+            std::memcpy(&f, &u, 4);
+            return f;
+        }
+        uint64_t u = static_cast<uint64_t>(u32(p)) | (static_cast<uint64_t>(u32(p + 4)) << 32);
+        double d;
+        std::memcpy(&d, &u, 8);
+        return static_cast<float>(d);
+    }
+    switch (bits) {
+        case 8:
+            return (static_cast<float>(p[0]) - 128.0f) / 128.0f;  // 8-bit WAV is unsigned
+        case 16:
+            return static_cast<float>(static_cast<int16_t>(u16(p))) / 32768.0f;
+        case 24: {
+            int32_t v =
+                static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
+                                     static_cast<uint32_t>(p[2]) << 24) >>
+                8;
+            return static_cast<float>(v) / 8388608.0f;
+        }
+        default:
+            return static_cast<float>(static_cast<double>(static_cast<int32_t>(u32(p))) / 2147483648.0);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int frequency, int channels,
+                                                  std::vector<float> samples) {
+    if (frequency <= 0 || (channels != 1 && channels != 2) || samples.empty() ||
+        samples.size() % static_cast<size_t>(channels) != 0)
+        return nullptr;
+    std::shared_ptr<AudioClip> c(new AudioClip());
+    c->name_ = std::move(name);
+    c->frequency_ = frequency;
+    c->channels_ = channels;
+    c->frames_ = samples.size() / static_cast<size_t>(channels);
+    c->samples_ = std::move(samples);
+    return c;
+}
+
+std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        error = "cannot open the file";
+        return nullptr;
+    }
+    std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<size_t>(size) > kMaxFileBytes) {
+        error = "the file is too large to be a sound (" + std::to_string(size) + " bytes)";
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        error = "cannot read the file";
+        return nullptr;
+    }
+    std::string name = path;
+    if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    if (auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    return parseWav(bytes.data(), bytes.size(), std::move(name), error);
+}
+
+std::shared_ptr<AudioClip> AudioClip::parseWav(const void* data, size_t size, std::string name,
+                                               std::string& error) {
+    const auto* b = static_cast<const uint8_t*>(data);
+    if (size < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) {
+        error = "not a WAV file (no RIFF/WAVE header)";
+        return nullptr;
+    }
+    const uint8_t* fmt = nullptr;
+    uint32_t fmtSize = 0;
+    const uint8_t* pcm = nullptr;
+    uint32_t pcmSize = 0;
+    size_t at = 12;
+    while (at + 8 <= size) {
+        const uint8_t* chunk = b + at;
+        uint32_t chunkSize = u32(chunk + 4);
+        size_t room = size - at - 8;
+        bool isData = std::memcmp(chunk, "data", 4) == 0;
+        if (chunkSize > room) {
+            error = isData ? "truncated data: the chunk declares " + std::to_string(chunkSize) +
+                                 " bytes, the file holds " + std::to_string(room)
+                           : "truncated '" + chunkName(chunk) + "' chunk";
+            return nullptr;
+        }
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && !fmt) {
+            fmt = chunk + 8;
+            fmtSize = chunkSize;
+        } else if (isData && !pcm) {
+            pcm = chunk + 8;
+            pcmSize = chunkSize;
+        }
+        at += 8 + static_cast<size_t>(chunkSize) + (chunkSize & 1u);
+    }
+    if (!fmt) {
+        error = "no 'fmt ' chunk";
+        return nullptr;
+    }
+    if (fmtSize < 16) {
+        error = "the 'fmt ' chunk is too short (" + std::to_string(fmtSize) + " bytes)";
+        return nullptr;
+    }
+    uint16_t format = u16(fmt);
+    const uint16_t channels = u16(fmt + 2);
+    const uint32_t rate = u32(fmt + 4);
+    const uint16_t blockAlign = u16(fmt + 12);
+    const uint16_t bits = u16(fmt + 14);
+    if (format == kFormatExtensible) {
+        if (fmtSize < 40) {
+            error = "the extensible 'fmt ' chunk is too short (" + std::to_string(fmtSize) + " bytes)";
+            return nullptr;
+        }
+        format = u16(fmt + 24);  // first two bytes of the sub-format GUID
+    }
+    if (format != kFormatPcm && format != kFormatFloat) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%04X", format);
+        error = std::string("unsupported sample format ") + hex + " (PCM and IEEE float only)";
+        return nullptr;
+    }
+    if (channels != 1 && channels != 2) {
+        error = "unsupported channel count " + std::to_string(channels) + " (mono and stereo only)";
+        return nullptr;
+    }
+    if (rate == 0 || rate > 384000) {
+        error = "unsupported sample rate " + std::to_string(rate) + " Hz";
+        return nullptr;
+    }
+    bool bitsOk = format == kFormatFloat ? (bits == 32 || bits == 64)
+                                         : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    if (!bitsOk) {
+        error = "unsupported bit depth " + std::to_string(bits) + " for " +
+                (format == kFormatFloat ? "float" : "PCM") + " samples";
+        return nullptr;
+    }
+    const uint32_t bytesPerSample = bits / 8u;
+    if (blockAlign != channels * bytesPerSample) {
+        error = "inconsistent block alignment " + std::to_string(blockAlign) + " for " +
+                std::to_string(channels) + " channel(s) of " + std::to_string(bits) + " bits";
+        return nullptr;
+    }
+    if (!pcm) {
+        error = "no 'data' chunk";
+        return nullptr;
+    }
+    const size_t frames = pcmSize / blockAlign;  // a partial last frame is dropped
+    if (frames == 0) {
+        error = "the 'data' chunk holds no samples";
+        return nullptr;
+    }
+    std::vector<float> samples(frames * channels);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = decode(pcm + i * bytesPerSample, format, bits);
+    for (float& s : samples)
+        if (!std::isfinite(s)) s = 0.0f;  // a float file with NaN or infinities must not poison the mix
+    return fromSamples(std::move(name), static_cast<int>(rate), channels, std::move(samples));
+}
+
+}  // namespace bw

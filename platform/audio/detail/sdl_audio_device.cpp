@@ -1,0 +1,54 @@
+#include "platform/audio/detail/sdl_audio_device.h"
+
+#include <SDL.h>
+
+#include "platform/audio/detail/voice_renderer.h"
+
+namespace bw::detail {
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(VoiceRenderer& renderer, int rate, int frames,
+                                                     std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlAudioDevice> dev(new SdlAudioDevice());
+    dev->renderer_ = &renderer;
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = static_cast<Uint16>(frames);
+    want.callback = &SdlAudioDevice::callback;
+    want.userdata = dev.get();
+    SDL_AudioSpec have{};
+    // No format changes allowed: SDL converts if the card wants another one, so the callback always
+    // sees float32 stereo at the requested rate.
+    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (id == 0) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    dev->device_ = id;
+    dev->rate_ = have.freq;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    dev->driver_ = driver ? driver : "";
+    SDL_PauseAudioDevice(id, 0);
+    return dev;
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    if (device_ != 0) {
+        // Waits for a running callback to return.
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlAudioDevice::callback(void* self, unsigned char* stream, int bytes) {
+    auto* dev = static_cast<SdlAudioDevice*>(self);
+    dev->renderer_->render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * 2));
+}
+
+}  // namespace bw::detail
