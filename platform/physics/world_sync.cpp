@@ -1,0 +1,313 @@
+// Keeping Bullet and the scene in step: bodies and standalone colliders are (re)built before a step
+// when something changed, kinematic and moved objects take their transforms, and moving bodies write
+// theirs back after the step.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/detail/world_impl.h"
+
+namespace bw::physics_detail {
+
+namespace {
+// Our drag is a rate (1/s); Bullet's damping d scales velocity by (1 - d)^dt.
+btScalar dampingOf(float rate) {
+    if (!(rate > 0)) return 0;
+    return std::clamp(1.0f - std::exp(-rate), 0.0f, 1.0f);
+}
+}  // namespace
+
+btTransform WorldImpl::bodyFrame(int b) const {
+    const Rigidbody& rb = *bodies[b].rb;
+    const Transform& t = rb.transform();
+    Quat r = t.rotation();
+    return btTransform(bt(r), bt(t.position() + r * rb.centerOfMass_));
+}
+
+void WorldImpl::removeBodyFromWorld(int b) {
+    BodySlot& bs = bodies[b];
+    if (!bs.inWorld) return;
+    for (auto* a : bs.actions) world->removeAction(a);
+    world->removeRigidBody(bs.body.get());
+    bs.inWorld = false;
+}
+
+void WorldImpl::removeFromWorld(int s) {
+    ColliderSlot& cs = colliders[s];
+    if (!cs.inWorld) return;
+    world->removeCollisionObject(cs.object.get());
+    cs.inWorld = false;
+}
+
+void WorldImpl::rebuildBody(int b) {
+    removeBodyFromWorld(b);
+    BodySlot& bs = bodies[b];
+    if (!bs.live) return;
+    Rigidbody& rb = *bs.rb;
+    if (!bs.compound) bs.compound = std::make_unique<btCompoundShape>(false, 4);
+    btCompoundShape& comp = *bs.compound;
+    while (comp.getNumChildShapes() > 0) comp.removeChildShapeByIndex(comp.getNumChildShapes() - 1);
+    btTransform frame = bodyFrame(b);
+    btTransform inv = frame.inverse();
+    // Children in registration order, so a rebuilt body is the same body.
+    std::sort(bs.colliders.begin(), bs.colliders.end(),
+              [this](int x, int y) { return colliders[x].serial < colliders[y].serial; });
+    for (size_t i = 0; i < bs.colliders.size(); ++i) {
+        int s = bs.colliders[i];
+        btCollisionShape* shape = shapeOf(s, true);
+        colliders[s].child = static_cast<int>(i);
+        comp.addChildShape(inv * shapePose(*colliders[s].c), shape);
+    }
+    bool empty = bs.colliders.empty();
+    btCollisionShape* shape = empty ? static_cast<btCollisionShape*>(&emptyShape) : &comp;
+    btScalar mass = std::max(rb.mass_, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    shape->calculateLocalInertia(mass, inertia);
+    if (!bs.body) {
+        bs.motion = std::make_unique<btDefaultMotionState>(frame);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, bs.motion.get(), shape, inertia);
+        bs.body = std::make_unique<btRigidBody>(info);
+        bs.body->setUserPointer(static_cast<Component*>(&rb));
+        bs.body->setUserIndex(kBodyObject);
+        bs.body->setUserIndex2(b);
+        bs.body->setUserIndex3(b);
+    } else {
+        bs.body->setCollisionShape(shape);
+    }
+    btRigidBody& body = *bs.body;
+    // The transform is where the object is (the world wrote it after the last step, or the game
+    // moved it since): the Bullet pose always starts from it.
+    body.setWorldTransform(frame);
+    body.setInterpolationWorldTransform(frame);
+    bs.motion->setWorldTransform(frame);
+    if (rb.kinematic_) {
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                               btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body.setMassProps(mass, inertia);
+        body.setCollisionFlags(body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                            btCollisionObject::CF_STATIC_OBJECT));
+        body.forceActivationState(bs.keepAwake ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        body.setDeactivationTime(0);
+    }
+    body.updateInertiaTensor();
+    body.setDamping(dampingOf(rb.drag_), dampingOf(rb.angularDrag_));
+    if (rb.useGravity_ && !rb.kinematic_) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+    bs.layer = rb.gameObject()->layer();
+    int group = empty ? 0 : static_cast<int>(groupOf(bs.layer));
+    int mask = empty ? 0 : static_cast<int>(maskOf(bs.layer));
+    world->addRigidBody(&body, group, mask);
+    for (auto* a : bs.actions) world->addAction(a);
+    bs.inWorld = true;
+    bs.dirty = false;
+    bs.awake = true;
+    if (bs.velocityWaiting) body.setLinearVelocity(bt(bs.velocity));
+    if (bs.angularWaiting) body.setAngularVelocity(bt(bs.angular));
+    bs.velocityWaiting = bs.angularWaiting = false;
+    bs.writtenVersion = rb.transform().version();
+}
+
+void WorldImpl::rebuildStandalone(int s) {
+    removeFromWorld(s);
+    ColliderSlot& cs = colliders[s];
+    cs.object.reset();
+    cs.motion.reset();
+    if (cs.serial == 0) return;
+    Collider& c = *cs.c;
+    btCollisionShape* shape = shapeOf(s, false);
+    btTransform pose = shapePose(c);
+    cs.layer = c.gameObject()->layer();
+    int group = static_cast<int>(groupOf(cs.layer)), mask = static_cast<int>(maskOf(cs.layer));
+    if (c.isTrigger()) {
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(shape);
+        o->setWorldTransform(pose);
+        o->setInterpolationWorldTransform(pose);
+        o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        o->forceActivationState(DISABLE_DEACTIVATION);
+        o->setUserPointer(static_cast<Component*>(&c));
+        o->setUserIndex(kTriggerObject);
+        o->setUserIndex2(s);
+        o->setUserIndex3(cs.body);
+        world->addCollisionObject(o.get(), group, mask);
+        cs.object = std::move(o);
+    } else {
+        cs.motion = std::make_unique<btDefaultMotionState>(pose);
+        btRigidBody::btRigidBodyConstructionInfo info(0, cs.motion.get(), shape, btVector3(0, 0, 0));
+        auto body = std::make_unique<btRigidBody>(info);
+        if (cs.moving) {
+            body->setCollisionFlags((body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                    btCollisionObject::CF_KINEMATIC_OBJECT);
+        }
+        body->setUserPointer(static_cast<Component*>(&c));
+        body->setUserIndex(kStaticObject);
+        body->setUserIndex2(s);
+        body->setUserIndex3(-1);
+        world->addRigidBody(body.get(), group, mask);
+        if (cs.moving) body->forceActivationState(DISABLE_DEACTIVATION);
+        cs.object = std::move(body);
+    }
+    cs.inWorld = true;
+    cs.dirty = false;
+    cs.version = c.transform().version();
+}
+
+void WorldImpl::syncBody(int b) {
+    BodySlot& bs = bodies[b];
+    if (!bs.live) return;
+    Rigidbody& rb = *bs.rb;
+    if (!bs.dirty && rb.gameObject()->layer() != bs.layer) bs.dirty = true;
+    if (bs.dirty) rebuildBody(b);
+    if (!bs.inWorld) return;
+    btRigidBody& body = *bs.body;
+    uint64_t v = rb.transform().version();
+    if (rb.kinematic_) {
+        // Bullet reads kinematic poses from the motion state and works out their velocity.
+        if (v != bs.writtenVersion) {
+            bs.motion->setWorldTransform(bodyFrame(b));
+            bs.writtenVersion = v;
+        }
+    } else if (v != bs.writtenVersion) {
+        btTransform f = bodyFrame(b);  // moved by the game: a teleport, velocity kept
+        body.setWorldTransform(f);
+        body.setInterpolationWorldTransform(f);
+        bs.motion->setWorldTransform(f);
+        body.activate(true);
+        bs.writtenVersion = v;
+    }
+    if (bs.pending) {
+        bs.pending = false;
+        if (!rb.kinematic_) {
+            btScalar m = std::max(rb.mass_, 1e-4f);
+            body.applyCentralForce(bt(bs.force + bs.acceleration * m));
+            body.applyCentralImpulse(bt(bs.impulse + bs.velocityChange * m));
+            btMatrix3x3 inertia = body.getInvInertiaTensorWorld();
+            bool invertible = std::fabs(inertia.determinant()) > 1e-12f;
+            btVector3 alpha = bt(bs.angularAcceleration), dw = bt(bs.angularVelocityChange);
+            btVector3 fromAccel = invertible ? inertia.inverse() * alpha : btVector3(0, 0, 0);
+            btVector3 fromChange = invertible ? inertia.inverse() * dw : btVector3(0, 0, 0);
+            body.applyTorque(bt(bs.torque) + fromAccel);
+            body.applyTorqueImpulse(bt(bs.angularImpulse) + fromChange);
+            body.activate(true);
+        }
+        bs.force = bs.torque = bs.impulse = bs.angularImpulse = Vec3{};
+        bs.acceleration = bs.angularAcceleration = bs.velocityChange = bs.angularVelocityChange = Vec3{};
+    }
+}
+
+void WorldImpl::syncStandalone(int s) {
+    ColliderSlot& cs = colliders[s];
+    if (cs.serial == 0 || (cs.body >= 0 && !cs.c->isTrigger())) return;
+    Collider& c = *cs.c;
+    if (!cs.dirty && c.gameObject()->layer() != cs.layer) cs.dirty = true;
+    if (cs.dirty) rebuildStandalone(s);
+    if (!cs.inWorld) return;
+    uint64_t v = c.transform().version();
+    if (v == cs.version) return;
+    cs.version = v;
+    if (c.isTrigger()) {
+        btTransform pose = shapePose(c);
+        cs.object->setWorldTransform(pose);
+        world->updateSingleAabb(cs.object.get());
+    } else if (!cs.moving) {
+        cs.moving = true;  // from now on stepped as kinematic, so what it pushes moves with it
+        rebuildStandalone(s);
+    } else {
+        cs.motion->setWorldTransform(shapePose(c));
+    }
+}
+
+void WorldImpl::sync() {
+    if (resetPending) {
+        resetPending = false;
+        destroyWorld();
+        createWorld();
+        for (auto& b : bodies) b.dirty = true;
+        for (auto& c : colliders) c.dirty = true;
+    }
+    if (filtersChanged) {
+        filtersChanged = false;
+        for (auto& b : bodies) b.dirty = true;
+        for (auto& c : colliders) c.dirty = true;
+    }
+    for (size_t b = 0; b < bodies.size(); ++b) syncBody(static_cast<int>(b));
+    for (size_t s = 0; s < colliders.size(); ++s) syncStandalone(static_cast<int>(s));
+}
+
+void WorldImpl::noteStepVelocities() {
+    for (auto& bs : bodies) {
+        if (!bs.inWorld) continue;
+        bs.stepVelocity = bs.body->getLinearVelocity();
+        bs.stepAngularVelocity = bs.body->getAngularVelocity();
+    }
+}
+
+Vec3 WorldImpl::stepPointVelocity(const btCollisionObject* o, const btVector3& p) const {
+    const btRigidBody* b = btRigidBody::upcast(o);
+    if (!b) return {};
+    if (o->getUserIndex() == kBodyObject && !b->isKinematicObject()) {
+        const BodySlot& bs = bodies[o->getUserIndex2()];
+        // The centre of mass has moved on by one step; the lever arm is near enough.
+        return vec(bs.stepVelocity + bs.stepAngularVelocity.cross(p - b->getCenterOfMassPosition()));
+    }
+    return vec(b->getVelocityInLocalPoint(p - b->getCenterOfMassPosition()));
+}
+
+void WorldImpl::writeBack() {
+    for (auto& bs : bodies) {
+        if (!bs.live || !bs.inWorld || bs.rb->kinematic_) continue;
+        btRigidBody& body = *bs.body;
+        bool active = body.isActive();
+        if (!active && !bs.awake) continue;  // asleep since before this step: nothing moved
+        bs.awake = active;
+        bs.smoothed = false;
+        const btTransform& f = body.getWorldTransform();
+        Quat r = quat(f.getRotation());
+        Transform& t = bs.rb->transform();
+        t.setPositionAndRotation(vec(f.getOrigin()) - r * bs.rb->centerOfMass_, r);
+        bs.writtenVersion = t.version();
+    }
+}
+
+void WorldImpl::smooth(float ahead) {
+    if (!(ahead > 0)) return;
+    for (auto& bs : bodies) {
+        if (!bs.live || !bs.inWorld || !bs.rb->interpolate_ || bs.rb->kinematic_) continue;
+        btRigidBody& body = *bs.body;
+        Transform& t = bs.rb->transform();
+        if (!body.isActive() || t.version() != bs.writtenVersion) continue;  // asleep, or moved by the game
+        btTransform f;
+        btTransformUtil::integrateTransform(body.getWorldTransform(), body.getLinearVelocity(),
+                                            body.getAngularVelocity(), ahead, f);
+        Quat r = quat(f.getRotation());
+        t.setPositionAndRotation(vec(f.getOrigin()) - r * bs.rb->centerOfMass_, r);
+        bs.writtenVersion = t.version();
+        bs.smoothed = true;
+    }
+}
+
+void WorldImpl::unsmooth() {
+    for (auto& bs : bodies) {
+        if (!bs.smoothed) continue;
+        bs.smoothed = false;
+        if (!bs.live || !bs.inWorld || bs.rb->kinematic_) continue;
+        Transform& t = bs.rb->transform();
+        if (t.version() != bs.writtenVersion) continue;  // the game moved it since: that wins
+        const btTransform& f = bs.body->getWorldTransform();
+        Quat r = quat(f.getRotation());
+        t.setPositionAndRotation(vec(f.getOrigin()) - r * bs.rb->centerOfMass_, r);
+        bs.writtenVersion = t.version();
+    }
+}
+
+}  // namespace bw::physics_detail
