@@ -104,6 +104,9 @@ void installPlatform(bw::Engine& engine, const PlatformSetup& setup) {
 #ifdef BW_WITH_PHYSICS
     bw::PhysicsWorld::install(engine);
 #endif
+#ifdef BW_WITH_VEHICLE
+    bw::RCC_SceneManager::install(engine);
+#endif
 #ifdef BW_WITH_TWEEN
     bw::TweenSystem::install(engine, 512, 64);
 #endif
