@@ -1,7 +1,119 @@
-// Registers the component classes of the menu scene, level selection, the showroom and the UI motion kit, and resets their statics.
+// Registers the component classes of the menu scene, level selection, the showroom and the UI motion kit, and
+// resets their statics.
+#include "core/CurrentSelection.h"
 #include "core/GameStatics.h"
+#include "menu/BusSelectionHandler.h"
+#include "menu/Bus_Selection.h"
+#include "menu/Bus_Selection_Cam.h"
+#include "menu/Buy.h"
+#include "menu/CarSelection_Mini_bs.h"
+#include "menu/Level_selection_UI.h"
+#include "menu/LevelsThemePage.h"
+#include "menu/MenuLinks.h"
+#include "menu/OnlineBattleWelcome.h"
+#include "menu/ProLevelButton.h"
+#include "menu/UI_manager.h"
+#include "menu/carSelectionUI.h"
+#include "menu/car_details_bs.h"
+#include "menu/ButtonAnims.h"
+#include "menu/ButtonClickEffect.h"
+#include "menu/FadeImage.h"
+#include "menu/Indication_arrows.h"
+#include "menu/LoadingScreenAd.h"
+#include "menu/MainMenuAnims.h"
+#include "menu/MenuUI.h"
+#include "menu/MoveUIBase.h"
+#include "menu/OnMouseButtonClick_bs.h"
+#include "menu/PingPong.h"
+#include "menu/RateAnim_bs.h"
+#include "menu/SettingsUI.h"
+#include "menu/StoreUi.h"
+#include "menu/Toast.h"
+#include "menu/fadeanim.h"
+#include "menu/longSooth.h"
+#include "menu/playerPrefDeletor.h"
+#include "menu/sample.h"
 #include "platform/engine/engine.h"
 
-void registerMenuTypes(bw::ComponentRegistry& registry) { (void)registry; }
+// --- Menu controller, level selection and showroom (UI_manager, Level_selection_UI, LevelsThemePage,
+// OnlineBattleWelcome, ProLevelButton, BusSelectionHandler, Bus_Selection_Cam, Bus_Selection,
+// CarSelection_Mini_bs, car_details_bs, carSelectionUI, Buy): their registrations and resets go in the
+// two functions below, in the marked blocks.
+static void registerMenuControllerTypes(bw::ComponentRegistry& registry) {
+    registry.add<UI_manager>();
+    registry.add<Level_selection_UI>();
+    registry.add<LevelsThemePage>();
+    registry.add<OnlineBattleWelcome>();
+    registry.add<ProLevelButton>();
+    registry.add<BusSelectionHandler>();
+    registry.add<Bus_Selection_Cam>();
+    registry.add<Bus_Selection>();
+    registry.add<CarSelection_Mini_bs>();
+    registry.add<car_details_bs>();
+    registry.add<carSelectionUI>();
+    registry.add<Buy>();
+    // The unlock-all callbacks as the purchases and rewards outside the menu reach them: the live
+    // controller's, or the stored-settings-only forms when no menu scene is loaded.
+    CurrentSelection::unlockAllCars = [] {
+        if (UI_manager::_instance)
+            UI_manager::_instance->unlockAllCars_callback();
+        else
+            UI_manager::unlockAllCars_callback_Settings();
+    };
+    CurrentSelection::unlockAllLevels = [] {
+        if (UI_manager::_instance)
+            UI_manager::_instance->UnlockAllLevels_callback();
+        else
+            UI_manager::UnlockAllLevels_callback_OnlySettings();
+    };
+}
+static void resetMenuControllerStatics() {
+    UI_manager::resetStatics();
+    Level_selection_UI::resetStatics();
+    OnlineBattleWelcome::resetStatics();
+    BusSelectionHandler::resetStatics();
+    CarSelection_Mini_bs::resetStatics();
+    carSelectionUI::resetStatics();
+    MenuLinks::proLevelTextFallback().clear();
+}
+// --- end of the menu controller's block
 
-void resetMenuStatics() {}
+static void registerMotionKitAndPageTypes(bw::ComponentRegistry& registry) {
+    // The UI motion kit.
+    registry.add<MoveUIBase>();
+    registry.add<ButtonAnims>();
+    registry.add<ButtonClickEffect>();
+    registry.add<longSooth>();
+    registry.add<fadeanim>();
+    registry.add<PingPong>();
+    registry.add<Indication_arrows>();
+    registry.add<RateAnim_bs>();
+    registry.add<FadeImage>();
+    registry.add<MainMenuAnims>();
+    // Menu pages and utilities.
+    registry.add<MenuUI>();
+    registry.add<SettingsUI>();
+    registry.add<StoreUi>();
+    registry.add<Toast>();
+    registry.add<LoadingScreenAd>();
+    registry.add<OnMouseButtonClick_bs>();
+    registry.add<playerPrefDeletor>();
+    registry.add<sample>();
+}
+
+static void resetMotionKitAndPageStatics() {
+    MainMenuAnims::resetStatics();
+    RateAnim_bs::resetStatics();
+    StoreUi::resetStatics();
+    LoadingScreenAd::resetStatics();
+}
+
+void registerMenuTypes(bw::ComponentRegistry& registry) {
+    registerMenuControllerTypes(registry);
+    registerMotionKitAndPageTypes(registry);
+}
+
+void resetMenuStatics() {
+    resetMenuControllerStatics();
+    resetMotionKitAndPageStatics();
+}
