@@ -1,7 +1,21 @@
 // Registers the component classes of passengers, AI cars and pedestrians, and resets their statics.
 #include "core/GameStatics.h"
 #include "platform/engine/engine.h"
+#include "traffic/BusDoor_bs.h"
+#include "traffic/CharacterWalkingManager.h"
+#include "traffic/GoIntobus_bs.h"
+#include "traffic/SelfWalk.h"
 
-void registerTrafficTypes(bw::ComponentRegistry& registry) { (void)registry; }
+void registerTrafficTypes(bw::ComponentRegistry& registry) {
+    registry.add<CharacterWalkingManager>();
+    registry.add<SelfWalk>();
+    registry.add<BusDoor_bs>();
+    registry.add<GoIntobus_bs>();
+}
 
-void resetTrafficStatics() {}
+void resetTrafficStatics() {
+    CharacterWalkingManager::mee = nullptr;
+    BusDoor_bs::mee = nullptr;
+    BusDoor_bs::mySequence.kill();
+    BusDoor_bs::mySequence = {};
+}

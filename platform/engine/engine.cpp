@@ -421,7 +421,14 @@ void Engine::detachFromParent(SceneObject* o) {
 }
 
 void Engine::processDestroys() {
-    if (!anyDestroyQueued_) return;
+    if (!anyDestroyQueued_) {
+        // Timed destroys wait in the queue until their time has come.
+        bool due = false;
+        for (const auto& pd : destroyQueue_)
+            if (pd.due <= time_.time + kTimeEps || !inFrame_) due = true;
+        if (!due) return;
+        anyDestroyQueued_ = true;
+    }
     for (int guard = 0; guard < 64 && anyDestroyQueued_; ++guard) {
         anyDestroyQueued_ = false;
         // Timed destroys whose time has come, and single components.

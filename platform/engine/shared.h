@@ -78,7 +78,8 @@ struct InputState {
 // Images and the 2D draw list
 
 // An RGBA8 image in CPU memory; the renderer uploads it and re-uploads when version changes.
-struct Image {
+// (Named Texture2D because bw::Image is the user interface's image component.)
+struct Texture2D {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4, rows bottom to top
@@ -87,7 +88,10 @@ struct Image {
     bool repeat = false;
     std::string name;
 };
-using ImagePtr = std::shared_ptr<Image>;
+using ImagePtr = std::shared_ptr<Texture2D>;
+namespace detail {
+using Image = Texture2D;  // the pixel buffer's former name, kept for modules' internals
+}  // namespace detail
 
 struct Vertex2D {
     float x, y;     // screen pixels, origin bottom left
@@ -96,7 +100,7 @@ struct Vertex2D {
 };
 
 struct DrawCommand2D {
-    const Image* image = nullptr;  // null: plain colour
+    const Texture2D* image = nullptr;  // null: plain colour
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
     int clipX = 0, clipY = 0, clipW = 0, clipH = 0;  // clipW == 0: no clipping

@@ -1,0 +1,27 @@
+// Drops a copy of a template from the sky at a random spot of the course, again and again.
+#pragma once
+
+#include "platform/engine/engine.h"
+
+class spawner : public bw::Component {
+public:
+    bw::TemplateRef ObjectToSpawn;  // what is dropped
+    float spawnTime = 2.0f;         // s of game time between two drops
+
+    static constexpr float kDropHeight = 200.0f;    // m; height the copies start at
+    static constexpr int kMinX = -250, kMaxX = 80;  // m; x range of a drop, the top excluded
+    static constexpr int kMinZ = -80, kMaxZ = 320;  // m; z range of a drop, the top excluded
+
+    void Start() override;
+    // One drop at a random spot.
+    void dropBomb();
+
+    static void fields(bw::Fields<spawner>& f) {
+        f("ObjectToSpawn", &spawner::ObjectToSpawn);
+        f("spawnTime", &spawner::spawnTime);
+    }
+    static void methods(bw::Methods<spawner>& m) { m("dropBomb", &spawner::dropBomb); }
+
+private:
+    bw::Routine spawnLoop();
+};
