@@ -1,0 +1,11 @@
+// Invokes a control's change event with its new value: a bound method that takes a number or a bool
+// gets the value; one that takes something else gets the argument written in the content file.
+#pragma once
+
+#include "platform/engine/engine.h"
+
+namespace bw::detail {
+
+void invokeWithValue(Event& event, const MethodArg& value);
+
+}  // namespace bw::detail

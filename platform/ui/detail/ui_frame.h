@@ -1,0 +1,100 @@
+// The UI system's per-frame state: the canvases, the laid-out element tree in drawing order, the
+// pointers being pressed or dragged, the fonts and the toast.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "font_library.h"
+#include "mesh_builder.h"
+#include "platform/ui/ui.h"
+#include "toast_overlay.h"
+
+namespace bw::detail {
+
+// One laid-out element, in drawing order (a parent before its children, siblings in order).
+struct UiNode {
+    SceneObject* obj = nullptr;
+    RectTransform* rt = nullptr;
+    Graphic* graphic = nullptr;     // the element's graphic, when enabled
+    Selectable* sel = nullptr;      // its control, when enabled
+    ScrollRect* scroll = nullptr;   // its scroll view, when enabled
+    Canvas* canvas = nullptr;       // the root canvas it is drawn with
+    int parent = -1;                // node index
+    int end = 0;                    // one past the last node of its subtree
+    int clip = -1;                  // clip rectangle of its own graphic, -1: none
+    float alpha = 1;                // canvas-group alpha, 0..1
+    bool groupInteractable = true;  // no canvas group above says otherwise
+    bool blocks = true;             // no canvas group above stops pointer hits
+    bool foreign = false;           // carries a component that is not the UI's own
+    bool hideGraphic = false;       // a mask that does not show its own graphic
+};
+
+struct PointerState {
+    int id = -1;
+    bool down = false;
+    Ref<SceneObject> pressed;    // the object the press went to
+    Ref<Selectable> pressedSel;  // its control, when interactable at the press
+    Ref<Selectable> dragSel;     // a slider or scroll bar being dragged
+    Ref<ScrollRect> dragScroll;  // the scroll view a drag would move
+    Vec2 downPos, pos;           // screen pixels
+    bool dragging = false;       // moved past the threshold onto the scroll view
+    bool eligible = false;       // a release inside still clicks
+    bool fromTouch = false;      // follows a touch of the input state (else scripted)
+};
+
+struct UiFrame {
+    UiFrame(UISystem& ui, Engine& engine, const UIOptions& options);
+
+    UISystem& ui;
+    Engine& engine;
+    FontLibrary fonts;
+    ToastOverlay toast;
+    MeshBuilder mesh;
+
+    std::vector<Canvas*> canvases;  // enabled canvases
+    std::vector<Canvas*> roots;     // root canvases of the last layout, in drawing order
+    std::vector<UiNode> nodes;
+    std::vector<ClipRect> clips;
+    bool valid = false;  // nodes match the scene (no event, destruction or scene change since)
+    uint64_t enableCounter = 0;
+    int drawn = 0;
+
+    static constexpr int kMaxPointers = 16;
+    PointerState pointers[kMaxPointers];
+    Ref<Selectable> hovered;
+
+    void addCanvas(Canvas* c);
+    void removeCanvas(Canvas* c);
+
+    void layout();
+    void ensure() {
+        if (!valid) layout();
+    }
+    int nodeOf(const SceneObject* obj) const;
+    int raycast(Vec2 p) const;
+    int pressTarget(int hit) const;
+    int dragTarget(int hit) const;
+    bool inside(const UiNode& n, Vec2 p) const;
+
+    // What a pointer call did; the UI system turns the failures into messages.
+    enum class PointerResult { Done, NothingHit, NotDown, TooMany };
+    PointerResult down(int id, Vec2 p);
+    PointerResult move(int id, Vec2 p);
+    PointerResult up(int id, Vec2 p, bool cancel);
+    static std::string describe(PointerResult r, int id, Vec2 p);
+    void processTouches(const InputState& input);
+    void updateHover(const SharedState& shared);
+    void cancelAll();
+
+    void draw(DrawList2D& list);
+
+private:
+    void placeCanvas(Canvas& c, int width, int height, float& k);
+    void walk(SceneObject& o, int parent, const Rect& parentRect, Canvas* canvas, float k,
+              const Affine2& adjust, int parentClip, bool isRoot);
+    PointerState* pointer(int id, bool create);
+    void notify(SceneObject* obj, bool down, const PointerEvent& ev);
+};
+
+}  // namespace bw::detail

@@ -1,0 +1,133 @@
+#include <charconv>
+
+#include "detail/text_layout.h"
+#include "detail/ui_frame.h"
+
+namespace bw {
+
+namespace {
+
+detail::TextStyle styleOf(const Text& t) {
+    detail::TextStyle s;
+    s.fontSize = t.fontSize;
+    s.bold = t.fontStyle == FontStyle::Bold;
+    s.alignment = t.alignment;
+    s.wrap = t.horizontalOverflow == HorizontalWrapMode::Wrap;
+    s.truncate = t.verticalOverflow == VerticalWrapMode::Truncate;
+    s.lineSpacing = t.lineSpacing;
+    s.bestFit = t.resizeTextForBestFit;
+    s.minSize = t.resizeTextMinSize;
+    s.maxSize = t.resizeTextMaxSize;
+    return s;
+}
+
+}  // namespace
+
+Text::Text() : cache_(std::make_unique<detail::TextCache>()) { text_.reserve(64); }
+Text::~Text() = default;
+
+void Text::setText(std::string_view s) {
+    if (text_ == s) return;
+    text_.assign(s.data(), s.size());
+}
+
+void Text::setNumber(long long n) {
+    char buf[24];
+    auto res = std::to_chars(buf, buf + sizeof buf, n);
+    setText(std::string_view(buf, static_cast<size_t>(res.ptr - buf)));
+}
+
+void Text::ensureLayout(UISystem& ui, Vec2 size, int pagePixels) {
+    detail::layoutText(*cache_, ui.frame().fonts, text_, styleOf(*this), size, pagePixels);
+}
+
+void Text::ensureCurrent() {
+    UISystem& ui = UISystem::of(engine());
+    ui.frame().ensure();
+    int page = cache_->pagePixels > 0 ? cache_->pagePixels
+                                      : detail::FontFace::pickSize(static_cast<float>(fontSize));
+    ensureLayout(ui, rectTransform()->rect().size(), page);
+}
+
+int Text::lineCount() {
+    ensureCurrent();
+    return static_cast<int>(cache_->lines.size());
+}
+
+float Text::preferredWidth() {
+    UISystem& ui = UISystem::of(engine());
+    return detail::measureUnwrapped(ui.frame().fonts.face(fontStyle == FontStyle::Bold), text_,
+                                    resizeTextForBestFit ? resizeTextMaxSize : fontSize);
+}
+
+float Text::preferredHeight() {
+    ensureCurrent();
+    return cache_->blockHeight;
+}
+
+float Text::preferredHeightFor(float width) {
+    UISystem& ui = UISystem::of(engine());
+    int page = cache_->pagePixels > 0 ? cache_->pagePixels
+                                      : detail::FontFace::pickSize(static_cast<float>(fontSize));
+    ensureLayout(ui, {width, 1e6f}, page);
+    return cache_->blockHeight;
+}
+
+int Text::shownFontSize() {
+    ensureCurrent();
+    return cache_->shownSize;
+}
+
+int Text::glyphCount() {
+    ensureCurrent();
+    return static_cast<int>(cache_->quads.size());
+}
+
+Rect Text::glyphRect(int i) {
+    ensureCurrent();
+    if (i < 0 || i >= static_cast<int>(cache_->quads.size())) return {};
+    Rect r = rectTransform()->rect();
+    const Rect& b = cache_->quads[static_cast<size_t>(i)].box;
+    return Rect(r.x + b.x, r.y + b.y, b.width, b.height);
+}
+
+void Text::populate(detail::MeshBuilder& m, const Rect& rect, UISystem& ui) {
+    int requested = resizeTextForBestFit ? resizeTextMaxSize : fontSize;
+    int page = detail::FontFace::pickSize(static_cast<float>(requested) * m.scale());
+    ensureLayout(ui, rect.size(), page);
+    const detail::TextCache& c = *cache_;
+    if (!c.page || c.quads.empty()) return;
+    m.useImage(c.page->image, true);
+    for (const auto& q : c.quads)
+        m.quad(Rect(rect.x + q.box.x, rect.y + q.box.y, q.box.width, q.box.height), q.uv, color);
+}
+
+void Text::fields(Fields<Text>& f) {
+    Graphic::fields(f);
+    f("text", &Text::text_);
+    f("fontSize", &Text::fontSize);
+    f("fontStyle", &Text::fontStyle,
+      {{"Normal", static_cast<int>(FontStyle::Normal)}, {"Bold", static_cast<int>(FontStyle::Bold)}});
+    f("alignment", &Text::alignment,
+      {{"UpperLeft", 0},
+       {"UpperCenter", 1},
+       {"UpperRight", 2},
+       {"MiddleLeft", 3},
+       {"MiddleCenter", 4},
+       {"MiddleRight", 5},
+       {"LowerLeft", 6},
+       {"LowerCenter", 7},
+       {"LowerRight", 8}});
+    f("horizontalOverflow", &Text::horizontalOverflow,
+      {{"Wrap", static_cast<int>(HorizontalWrapMode::Wrap)},
+       {"Overflow", static_cast<int>(HorizontalWrapMode::Overflow)}});
+    f("verticalOverflow", &Text::verticalOverflow,
+      {{"Truncate", static_cast<int>(VerticalWrapMode::Truncate)},
+       {"Overflow", static_cast<int>(VerticalWrapMode::Overflow)}});
+    f("lineSpacing", &Text::lineSpacing);
+    f("resizeTextForBestFit", &Text::resizeTextForBestFit);
+    f("resizeTextMinSize", &Text::resizeTextMinSize);
+    f("resizeTextMaxSize", &Text::resizeTextMaxSize);
+}
+
+}  // namespace bw

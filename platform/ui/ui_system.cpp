@@ -1,0 +1,109 @@
+#include "detail/ui_frame.h"
+
+namespace bw {
+
+UISystem::UISystem(Engine& engine, UIOptions options)
+    : engine_(engine),
+      options_(std::move(options)),
+      frame_(std::make_unique<detail::UiFrame>(*this, engine, options_)) {}
+
+UISystem::~UISystem() = default;
+
+UISystem& UISystem::of(Engine& engine) {
+    if (auto* s = engine.system<UISystem>()) return *s;
+    return *engine.addSystem(std::make_unique<UISystem>(engine));
+}
+
+void UISystem::input(Engine& e) {
+    frame_->layout();
+    frame_->processTouches(e.input());
+    frame_->updateHover(e.shared());
+}
+
+void UISystem::afterLate(Engine& e) {
+    frame_->toast.update(e.time().unscaledDeltaTime);
+    frame_->layout();
+    frame_->draw(e.shared().ui);
+}
+
+void UISystem::sceneUnloading(Engine&) {
+    frame_->cancelAll();
+    frame_->valid = false;
+}
+
+void UISystem::objectDestroyed(SceneObject&) { frame_->valid = false; }
+
+void UISystem::layoutNow() { frame_->layout(); }
+
+std::string UISystem::tap(SceneObject* target) {
+    if (!target || target->destroyed()) return "tap: no such element";
+    std::string path = target->path();
+    if (!target->activeInHierarchy()) return "tap: " + path + " is inactive";
+    detail::UiFrame& f = *frame_;
+    f.layout();
+    int i = f.nodeOf(target);
+    if (i < 0) return "tap: " + path + " is not on an active canvas";
+    int t = f.pressTarget(i);
+    const detail::UiNode& tn = f.nodes[static_cast<size_t>(t)];
+    const detail::UiNode& n = f.nodes[static_cast<size_t>(i)];
+    if (!n.groupInteractable || (tn.sel && !(tn.sel->interactable && tn.groupInteractable)))
+        return "tap: " + path + " is not interactable";
+    Vec2 c = n.rt->toScreen().apply(n.rt->rect().center());
+    int hit = f.raycast(c);
+    if (hit < 0) return "tap: " + path + " takes no pointer hits at its middle";
+    int ht = f.pressTarget(hit);
+    if (f.nodes[static_cast<size_t>(ht)].obj != tn.obj)
+        return "tap: " + path + " is covered by " + f.nodes[static_cast<size_t>(hit)].obj->path();
+    constexpr int id = kScriptPointer + 1;
+    auto r = f.down(id, c);
+    if (r != detail::UiFrame::PointerResult::Done) return "tap: " + detail::UiFrame::describe(r, id, c);
+    f.up(id, c, false);
+    return "";
+}
+
+std::string UISystem::pointerDown(Vec2 p, int id) {
+    frame_->layout();
+    return detail::UiFrame::describe(frame_->down(id, p), id, p);
+}
+
+std::string UISystem::pointerMove(Vec2 p, int id) {
+    frame_->ensure();
+    return detail::UiFrame::describe(frame_->move(id, p), id, p);
+}
+
+std::string UISystem::pointerUp(Vec2 p, int id) {
+    frame_->ensure();
+    return detail::UiFrame::describe(frame_->up(id, p, false), id, p);
+}
+
+SceneObject* UISystem::hitAt(Vec2 p) {
+    frame_->layout();
+    int i = frame_->raycast(p);
+    return i < 0 ? nullptr : frame_->nodes[static_cast<size_t>(i)].obj;
+}
+
+SceneObject* UISystem::pressTargetAt(Vec2 p) {
+    frame_->layout();
+    int i = frame_->pressTarget(frame_->raycast(p));
+    return i < 0 ? nullptr : frame_->nodes[static_cast<size_t>(i)].obj;
+}
+
+bool UISystem::centerOf(SceneObject* element, Vec2& out) {
+    if (!element || !element->activeInHierarchy()) return false;
+    frame_->layout();
+    int i = frame_->nodeOf(element);
+    if (i < 0) return false;
+    const detail::UiNode& n = frame_->nodes[static_cast<size_t>(i)];
+    out = n.rt->toScreen().apply(n.rt->rect().center());
+    return true;
+}
+
+void UISystem::showToast(std::string_view text, float seconds) { frame_->toast.show(engine_, text, seconds); }
+bool UISystem::toastVisible() const { return frame_->toast.visible(); }
+float UISystem::toastAlpha() const { return frame_->toast.alpha(); }
+const std::string& UISystem::toastText() const { return frame_->toast.text(); }
+
+int UISystem::nodeCount() const { return static_cast<int>(frame_->nodes.size()); }
+int UISystem::drawnGraphics() const { return frame_->drawn; }
+
+}  // namespace bw

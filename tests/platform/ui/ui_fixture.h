@@ -1,0 +1,120 @@
+// A headless engine with the UI system, one canvas and helpers to add elements and read the draw list.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/ui.h"
+#include "tests/support/test_support.h"
+
+namespace bw::test {
+
+// Records the pointer notifications a game component on an element gets.
+struct PointerProbe : Component {
+    int downs = 0, ups = 0;
+    PointerEvent last;
+    void OnPointerDown(const PointerEvent& e) override {
+        ++downs;
+        last = e;
+    }
+    void OnPointerUp(const PointerEvent& e) override {
+        ++ups;
+        last = e;
+    }
+};
+
+// Counts calls of methods bound from content or code.
+struct Counter : Component {
+    int clicks = 0;
+    float lastFloat = -1;
+    int lastInt = -1;
+    bool lastBool = false;
+    int changes = 0;
+    void click() { ++clicks; }
+    void onFloat(float v) {
+        lastFloat = v;
+        ++changes;
+    }
+    void onInt(int v) {
+        lastInt = v;
+        ++changes;
+    }
+    void onBool(bool v) {
+        lastBool = v;
+        ++changes;
+    }
+    static void methods(Methods<Counter>& m) {
+        m("click", &Counter::click);
+        m("onFloat", &Counter::onFloat);
+        m("onInt", &Counter::onInt);
+        m("onBool", &Counter::onBool);
+    }
+};
+
+struct UiFixture : ::testing::Test {
+    Engine engine;
+    UISystem* ui = nullptr;
+    SceneObject* canvasObj = nullptr;
+    Canvas* canvas = nullptr;
+
+    void SetUp() override {
+        engine.log().setLevel(LogLevel::Error);
+        setScreen(1280, 720);
+        ui = &UISystem::of(engine);
+        canvasObj = engine.CreateObject("Canvas");
+        canvas = canvasObj->AddComponent<Canvas>();
+    }
+
+    void setScreen(int w, int h) {
+        engine.shared().screenWidth = w;
+        engine.shared().screenHeight = h;
+    }
+
+    // An element with a RectTransform placed as given (canvas units) and, optionally, an Image.
+    SceneObject* element(const std::string& name, SceneObject* parent, Vec2 anchorMin, Vec2 anchorMax,
+                         Vec2 pivot, Vec2 pos, Vec2 size, bool image = true) {
+        SceneObject* o = engine.CreateObject(name, &(parent ? parent : canvasObj)->transform());
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->anchorMin = anchorMin;
+        rt->anchorMax = anchorMax;
+        rt->pivot = pivot;
+        rt->anchoredPosition = pos;
+        rt->sizeDelta = size;
+        if (image) o->AddComponent<Image>();
+        return o;
+    }
+    // Centred at pos from the middle of the parent.
+    SceneObject* box(const std::string& name, Vec2 pos, Vec2 size, SceneObject* parent = nullptr,
+                     bool image = true) {
+        return element(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size, image);
+    }
+    SceneObject* button(const std::string& name, Vec2 pos, Vec2 size, SceneObject* parent = nullptr) {
+        SceneObject* o = box(name, pos, size, parent);
+        o->AddComponent<Button>();
+        return o;
+    }
+
+    Rect screenRect(SceneObject* o) {
+        ui->layoutNow();
+        return o->GetComponent<RectTransform>()->screenRect();
+    }
+    Vec2 centerOf(SceneObject* o) {
+        Vec2 c;
+        EXPECT_TRUE(ui->centerOf(o, c)) << o->name();
+        return c;
+    }
+    const DrawList2D& drawList() { return engine.shared().ui; }
+};
+
+inline ::testing::AssertionResult rectNear(const Rect& a, const Rect& b, float eps = 0.05f) {
+    if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.width - b.width) <= eps &&
+        std::fabs(a.height - b.height) <= eps)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << a.x << ", " << a.y << ", " << a.width << ", " << a.height << ") vs expected (" << b.x
+           << ", " << b.y << ", " << b.width << ", " << b.height << ")";
+}
+
+}  // namespace bw::test
