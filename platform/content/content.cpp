@@ -296,8 +296,10 @@ public:
                     }
                     if (!target.method)
                         fail(p, "no component on \"" + path + "\" has a method \"" + method + "\"");
+                    // A method that takes an argument and is bound without one gets the control's own
+                    // value when a control calls it (a slider's value), else zero of its kind.
                     if (target.method->arg != MethodArg::Kind::None && arg.kind == MethodArg::Kind::None)
-                        fail(p, "the method \"" + method + "\" takes an argument: give it as \"arg\"");
+                        arg.kind = target.method->arg;
                     target.arg = std::move(arg);
                     ev->targets.push_back(std::move(target));
                 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the ten bus templates content/Buses/B1.json .. B10.json from the table below.
+"""Writes the ten bus templates content/Buses/B1.json .. B10.json (and content/Vehicles/, the same
+buses without the game's components) from the table below.
 
 Each bus is built from primitives: body, window bands, windscreen, bumpers, lights, a destination
 sign, a door on a hinge, and wheels whose models spin and steer. It carries the children the game
@@ -269,7 +270,8 @@ def bus_node(i, b):
     ]
     # The damage sensor: a trigger a little larger than the body, clear of the ground.
     dash = part("DashCollider", [0, mid + 0.1, 0],
-                [{"type": "BoxCollider", "isTrigger": True, "size": [W + 0.3, H - 0.2, L + 0.6]}])
+                [{"type": "BoxCollider", "isTrigger": True, "size": [W + 0.3, H - 0.2, L + 0.6]},
+                 {"type": "DashCollider", GAME: True}])
     wheels = []
     track = W / 2 - 0.28
     for k, (z, steers, driven) in enumerate(b["axles"]):
@@ -309,6 +311,8 @@ def bus_node(i, b):
              "centerOfMass": [0, b["com"], round((b["axles"][0][0] + b["axles"][-1][0]) * 0.05, 3)]},
             {"type": "BoxCollider", "center": [0, mid, 0], "size": [W, H, L]},
             controller,
+            # The game's bus events: end point, water, stars, fuel areas, markers.
+            {"type": "M_PlayerController", GAME: True},
         ],
         "children": [
             empty("Visuals", [0, 0, 0], children=visuals),
@@ -322,16 +326,43 @@ def bus_node(i, b):
             "root": root}
 
 
+# Marks the game's own components: "Buses/Bn" carries them, "Vehicles/Bn" (the same bus for the
+# platform's own tests and tools, which know no game classes) leaves them out.
+GAME = "__game__"
+
+
+def strip(node, keep_game):
+    """A copy of the template tree with or without the game's components."""
+    if isinstance(node, dict):
+        if GAME in node and not keep_game:
+            return None
+        out = {}
+        for k, v in node.items():
+            if k == GAME:
+                continue
+            v = strip(v, keep_game)
+            out[k] = v
+        return out
+    if isinstance(node, list):
+        return [x for x in (strip(v, keep_game) for v in node) if x is not None]
+    return node
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-    out = os.path.join(root, "content", "Buses")
-    os.makedirs(out, exist_ok=True)
+    targets = [("Buses", True), ("Vehicles", False)]
+    for folder, _ in targets:
+        os.makedirs(os.path.join(root, "content", folder), exist_ok=True)
     ok = True
     for i, b in enumerate(BUSES):
         doc = bus_node(i, b)
-        with open(os.path.join(out, "B%d.json" % (i + 1)), "w") as f:
-            json.dump(doc, f, indent=1)
-            f.write("\n")
+        for folder, keep_game in targets:
+            out = strip(doc, keep_game)
+            if not keep_game:
+                out["comment"] = out["comment"].replace("Bus %d:" % (i + 1), "Bus %d without the game's components:" % (i + 1))
+            with open(os.path.join(root, "content", folder, "B%d.json" % (i + 1)), "w") as f:
+                json.dump(out, f, indent=1)
+                f.write("\n")
         t95 = simulate_top_speed(b)
         first = b["torque"] * b["gears"][0] * b["final"] * 0.85 / (b["radius"] * b["mass"])
         brakes = min(2 * len(b["axles"]) * brake_torque(b) / b["radius"] / b["mass"], b["grip"] * G)

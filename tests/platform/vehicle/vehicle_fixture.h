@@ -69,8 +69,8 @@ struct VehicleTest : ::testing::Test {
     // Bus index 0..9 at a place on the ground, facing along +z turned by yaw degrees; its inputs are
     // the test's (the input manager leaves it alone).
     RCC_CarController* bus(int index, Vec3 at, float yaw = 0) {
-        TemplateRef t = engine.Load(std::string("Buses/B").append(std::to_string(index + 1)));
-        EXPECT_TRUE(t.asset) << "Buses/B" << index + 1;
+        TemplateRef t = engine.Load(std::string("Vehicles/B").append(std::to_string(index + 1)));
+        EXPECT_TRUE(t.asset) << "Vehicles/B" << index + 1;
         if (!t.asset) return nullptr;
         SceneObject* o = engine.Instantiate(t, at, Quat::euler(0, yaw, 0));
         auto* car = o ? o->GetComponent<RCC_CarController>() : nullptr;
