@@ -1,5 +1,6 @@
 // Registers the component classes of the course pieces and the sound manager, and resets their statics.
 #include "core/ArrowForTurnings.h"
+#include "core/BusEngineSound.h"
 #include "core/BreakLightparticles.h"
 #include "core/CarJump.h"
 #include "core/DashCollider.h"
@@ -32,6 +33,7 @@
 void registerCoursePieceTypes(bw::ComponentRegistry& registry) {
     registry.add<SavePoints>();
     registry.add<DashCollider>();
+    registry.add<BusEngineSound>();
     registry.add<CarJump>();
     registry.add<ObstacleController>();
     registry.add<TriggerExplosion>();

@@ -313,6 +313,7 @@ def bus_node(i, b):
             controller,
             # The game's bus events: end point, water, stars, fuel areas, markers.
             {"type": "M_PlayerController", GAME: True},
+            {"type": "BusEngineSound", GAME: True},
         ],
         "children": [
             empty("Visuals", [0, 0, 0], children=visuals),
