@@ -173,6 +173,8 @@ void M_GameManager::LevelsStartPoint() {
         bw::Vec3 look = mission->rampLookAtObject ? mission->rampLookAtObject->transform().position()
                                                   : at + bw::Vec3::forward();
         placeBus(bus, at, look);
+        // A replayed level gets the same bus object: its hits from the last run do not count here.
+        if (DashCollider::mee) DashCollider::mee->busDashCount = 0;
     } else {
         log.error("the level has no start point or there is no bus to place");
     }

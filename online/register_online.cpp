@@ -1,7 +1,18 @@
-// Registers the component classes of analytics, remote configuration and the cross-promotion tile, and resets their statics.
+// Registers the component classes of analytics, remote configuration and the cross-promotion tile, and resets
+// their statics.
 #include "core/GameStatics.h"
+#include "online/BWKVideoAdButton.h"
+#include "online/BWK_VideoAd_bs.h"
+#include "online/Firebase_Manager_bs.h"
 #include "platform/engine/engine.h"
 
-void registerOnlineTypes(bw::ComponentRegistry& registry) { (void)registry; }
+void registerOnlineTypes(bw::ComponentRegistry& registry) {
+    registry.add<Firebase_Manager_bs>();
+    registry.add<BWK_VideoAd_bs>();
+    registry.add<BWKVideoAdButton>();
+}
 
-void resetOnlineStatics() {}
+void resetOnlineStatics() {
+    Firebase_Manager_bs::resetStatics();
+    BWK_VideoAd_bs::resetStatics();
+}

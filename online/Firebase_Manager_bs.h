@@ -1,0 +1,44 @@
+// The gateway to analytics and remote configuration. This first form keeps the static analytics
+// operations the level flow calls: while the services are ready (isInitDone) each event is recorded
+// in sentEvents and written to the log; before that, a guarded operation logs and sends nothing.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/engine.h"
+
+// Why a level failed; sent by its member name.
+enum class failCoz { slipped = 0, time = 1, water = 2, escape = 3 };
+const char* failCozName(failCoz reason);
+
+class Firebase_Manager_bs : public bw::Component {
+public:
+    // One analytics event as it was sent.
+    struct SentEvent {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> params;  // parameter name, value as text
+        std::string param(std::string_view key) const;            // "" when absent
+    };
+
+    static inline bw::Ref<Firebase_Manager_bs> mee;          // the live manager
+    static inline bool isInitDone = false;                   // the services are ready
+    static inline failCoz currentReason = failCoz::slipped;  // why the level failed; never reset in a run
+    static inline int countWatchedVideo = 0;                 // rewarded boost videos watched ("vcount")
+    static inline std::vector<SentEvent> sentEvents;         // every event sent in this run, in order
+
+    void Awake() override;
+
+    // An event with no parameters ("ErroBusMemory").
+    static void fireAnyEvent(const std::string& eventName);
+    // The level-up event: level = the level being played, "car", "vcount".
+    static void fireLCompleted(int selectedCar);
+    // The level-end event: level, "car", "failcoz" = the reason's name, "vcount".
+    static void fireLFail(int selectedCar, failCoz reasonOfFail);
+
+    static void resetStatics();
+
+private:
+    static void send(SentEvent e);
+};
