@@ -8,7 +8,9 @@
 
 #include "PlatformSetup.h"
 #include "ScriptRunner.h"
+#include "core/Autopilot.h"
 #include "core/GameStatics.h"
+#include "core/LevelRun.h"
 #include "core/PlayerPrefs.h"
 #include "platform/prefs/prefs.h"
 
@@ -94,6 +96,17 @@ int GameApp::run(const char* argv0) {
         setUp(argv0);
         bw::Engine& e = *engine_;
         bool ok;
+        if (opts_.autopilot) Autopilot::enabled = true;
+        bool playScene = opts_.scene == "Brindlewick" || opts_.scene == "2";
+        if ((opts_.level || opts_.bus) && !playScene) {
+            std::fprintf(stderr, "brindlewick: --level and --bus go with --scene Brindlewick\n");
+            return 2;
+        }
+        if (playScene && !LevelRun::prepare(e, opts_.level.value_or(0), opts_.bus.value_or(0))) {
+            std::fprintf(stderr, "brindlewick: cannot prepare level %d with bus %d\n", opts_.level.value_or(0),
+                         opts_.bus.value_or(0));
+            return 1;
+        }
         if (opts_.scene.empty()) {
             const bw::SceneEntry* s = e.sceneByIndex(0);
             ok = s && e.LoadSceneNow(s->name);
@@ -136,7 +149,14 @@ int GameApp::run(const char* argv0) {
 void GameApp::loop() {
     bw::Engine& e = *engine_;
     auto last = std::chrono::steady_clock::now();
+    // With the autopilot and nothing else to stop the run, it ends a little after a result page opens.
+    bool stopOnResult = opts_.autopilot && !script_ && !opts_.demo;
+    long resultFrame = -1;
     while (!e.application().quitRequested()) {
+        if (stopOnResult) {
+            if (resultFrame < 0 && LevelRun::summary().result != "running") resultFrame = static_cast<long>(e.time().frameCount);
+            if (resultFrame >= 0 && static_cast<long>(e.time().frameCount) >= resultFrame + 10) break;
+        }
         if (opts_.frames && static_cast<long>(e.time().frameCount) >= *opts_.frames) break;
         if (opts_.seconds && e.time().time + 1e-9 >= *opts_.seconds) break;
         if (script_ && (script_->failed() || (script_->finished() && !opts_.frames && !opts_.seconds))) break;
@@ -166,6 +186,14 @@ void GameApp::printSummary(double wallSeconds) {
     j["frames"] = e.time().frameCount;
     j["game_seconds"] = std::round(e.time().time * 1000.0) / 1000.0;
     j["wall_seconds"] = std::round(wallSeconds * 1000.0) / 1000.0;
+    if (e.activeSceneName() == "Brindlewick" || opts_.level || opts_.autopilot) {
+        LevelSummary ls = LevelRun::summary();
+        j["level"] = ls.level;
+        j["result"] = ls.result;
+        j["stars"] = ls.stars;
+        j["coins"] = ls.coins;
+        j["fail_cause"] = ls.fail_cause;
+    }
     if (summaryHook) summaryHook(j);
     std::printf("%s\n", j.dump().c_str());
     std::fflush(stdout);

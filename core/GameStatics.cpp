@@ -12,6 +12,7 @@ void resetGameStatics() {
     resetMenuStatics();
     resetMonetisationStatics();
     resetOnlineStatics();
+    resetRouteStatics();
 }
 
 void registerCoreTypes(bw::ComponentRegistry& registry) {
@@ -22,4 +23,5 @@ void registerCoreTypes(bw::ComponentRegistry& registry) {
     registerMenuTypes(registry);
     registerMonetisationTypes(registry);
     registerOnlineTypes(registry);
+    registerRouteTypes(registry);
 }

@@ -22,3 +22,5 @@ void registerMonetisationTypes(bw::ComponentRegistry& registry);
 void resetMonetisationStatics();
 void registerOnlineTypes(bw::ComponentRegistry& registry);
 void resetOnlineStatics();
+void registerRouteTypes(bw::ComponentRegistry& registry);
+void resetRouteStatics();
