@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "DemoReporter.h"
 #include "PlatformSetup.h"
 #include "ScriptRunner.h"
 #include "core/Autopilot.h"
@@ -70,8 +71,16 @@ void GameApp::setUp(const char* argv0) {
     content_ = std::make_unique<bw::ContentLibrary>(e, registry_, contentDir);
     content_->install();
 
+    if (opts_.demo) {
+        // The demo is a script of its own, driven by the autopilot once the level starts.
+        opts_.script = contentDir + "/scripts/demo.txt";
+        opts_.summary = true;
+        if (!opts_.seconds && !opts_.frames) opts_.seconds = 400;
+        e.addSystem(std::make_unique<DemoReporter>());
+    }
     if (!opts_.script.empty()) {
         ScriptRunner::Hooks hooks;
+        hooks.autopilot = [](bool on) { Autopilot::enabled = on; };
         hooks.tap = [&e](bw::SceneObject* o) { return tapObject(e, o); };
         hooks.textOf = [](bw::SceneObject* o) { return textOf(o); };
         hooks.pref = [](const std::string& key) -> std::optional<std::string> {
@@ -150,7 +159,7 @@ void GameApp::loop() {
     bw::Engine& e = *engine_;
     auto last = std::chrono::steady_clock::now();
     // With the autopilot and nothing else to stop the run, it ends a little after a result page opens.
-    bool stopOnResult = opts_.autopilot && !script_ && !opts_.demo;
+    bool stopOnResult = (opts_.autopilot && !script_) || opts_.demo;
     long resultFrame = -1;
     while (!e.application().quitRequested()) {
         if (stopOnResult) {
@@ -159,7 +168,8 @@ void GameApp::loop() {
         }
         if (opts_.frames && static_cast<long>(e.time().frameCount) >= *opts_.frames) break;
         if (opts_.seconds && e.time().time + 1e-9 >= *opts_.seconds) break;
-        if (script_ && (script_->failed() || (script_->finished() && !opts_.frames && !opts_.seconds))) break;
+        if (script_ && (script_->failed() || (script_->finished() && !opts_.frames && !opts_.seconds && !opts_.demo)))
+            break;
         float dt;
         if (opts_.headless) {
             dt = e.fixedFrameDelta();
