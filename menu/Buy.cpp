@@ -37,6 +37,8 @@ void Buy::OnDisable() {
 }
 
 void Buy::TweenBuy() {
+    // The pieces fly back to where the layout puts them: lay the effect out first if it was just shown.
+    if (auto* ui = engine().system<bw::UISystem>()) ui->layoutNow();
     for (size_t i = 0; i < Objects.size() && i < kPieces; ++i) {
         bw::SceneObject* piece = Objects[i].get();
         if (!piece) continue;

@@ -28,8 +28,10 @@ void OnlineBattleWelcome::ShowOnlineBattlePopup(bool forExit) {
     popupSet->SetActive(true);
     const float s = forExit ? 1.0f : kPopupScale;
     popupSet->transform().setLocalScale({s, s, s});
-    if (popUpInfoText) popUpInfoText->setText(MenuLinks::proLevelText());
-    if (StartsDate) StartsDate->setText(MenuLinks::proLevelStartsDate());
+    // Remote texts replace the popup's own only when they say something.
+    const std::string info = MenuLinks::proLevelText(), date = MenuLinks::proLevelStartsDate();
+    if (popUpInfoText && !info.empty()) popUpInfoText->setText(info);
+    if (StartsDate && !date.empty()) StartsDate->setText(date);
 }
 
 void OnlineBattleWelcome::onPracticeClick() {

@@ -208,6 +208,10 @@ void UI_manager::BackInAchivmentsSelection() {
 void UI_manager::SelectButton() {
     show(purchasedPopup.get(), false);
     PlayerPrefs::SetInt(GameEnum::selectedCar, carIndex);
+    // The bus that goes into the play scene is the one chosen here, also when the page was reopened
+    // (which points the selection back at bus 0) or the bus came from a thumbnail or the video offer.
+    if (carIndex >= 0 && carIndex < static_cast<int>(cars.size()) && cars[static_cast<size_t>(carIndex)])
+        currentSelectedBus = cars[static_cast<size_t>(carIndex)].get();
     MenuLinks::sound("CLICK");
     openThemeSelection();
 }

@@ -37,6 +37,16 @@ void car_details_bs::Awake() {
     suspensions.resize(std::max(suspensions.size(), n));
     for (size_t i = given; i < n; ++i)
         valuesFromTuning(ui->cars[i].get(), torcs[i], accelarations[i], suspensions[i]);
+    // The bars start out showing the bus the panel is for.
+    if (tempCarId >= 0 && static_cast<size_t>(tempCarId) < n) {
+        const auto i = static_cast<size_t>(tempCarId);
+        neededTorck = torcs[i];
+        neededAccelaration = accelarations[i];
+        neededSuspension = suspensions[i];
+        if (torc) torc->transform().setLocalScale({neededTorck, 1, 1});
+        if (accelaration) accelaration->transform().setLocalScale({neededAccelaration, 1, 1});
+        if (suspension) suspension->transform().setLocalScale({neededSuspension, 1, 1});
+    }
 }
 
 std::vector<float>* car_details_bs::values(Bar b) {

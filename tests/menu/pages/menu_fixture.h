@@ -1,0 +1,84 @@
+// A small menu scene for the menu controller, level selection and showroom tests: the controller with
+// its six pages, ten showroom buses (plain bodies), the carousel and its camera, the thumbnails, the
+// performance panel, the level page with twelve buttons, the popups; on a headless engine with real
+// stored settings, physics, tweens, UI, audio and the render world's quality settings.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/GameEnum.h"
+#include "core/GameStatics.h"
+#include "core/PlayerPrefs.h"
+#include "menu/BusSelectionHandler.h"
+#include "menu/Bus_Selection_Cam.h"
+#include "menu/CarSelection_Mini_bs.h"
+#include "menu/Level_selection_UI.h"
+#include "menu/OnlineBattleWelcome.h"
+#include "menu/UI_manager.h"
+#include "menu/car_details_bs.h"
+#include "menu/carSelectionUI.h"
+#include "monetisation/AdManager.h"
+#include "platform/content/content.h"
+#include "platform/engine/engine.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
+#include "tests/support/test_support.h"
+
+namespace menu_test {
+
+struct MenuOptions {
+    bool withAdManager = false;  // the start scene's orchestrator is there
+    bool fromGameOver = false;   // the menu is entered from the play scene
+    // Prices of buses 0..9 (the controller's carCost).
+    std::string prices = "[0, 300, 600, 900, 1200, 1500, 2000, 2500, 3000, 4000]";
+};
+
+class MenuFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+public:
+    // Builds the menu scene (its first frame included) and lets the buses appear (0.1 s).
+    void openMenu(const MenuOptions& options = {});
+
+    bw::Engine& e() { return *engine_; }
+    UI_manager& ui() { return *UI_manager::_instance; }
+    BusSelectionHandler& carousel() { return *get<BusSelectionHandler>("Canvas/CarSelection/Showroom"); }
+    bw::SceneObject* find(const std::string& path);
+    template <class T>
+    T* get(const std::string& path) {
+        bw::SceneObject* o = find(path);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    bool shown(const std::string& path);
+    std::string text(const std::string& path);
+    bool interactable(const std::string& path);
+    // The buy button's label.
+    std::string buyLabel() { return text("Canvas/CarSelection/BuyButton/Label"); }
+    // The showroom bus on show (index into cars), -1 for none or several.
+    int busOnShow();
+    void seconds(double s) { engine_->stepSeconds(s); }
+    void frames(int n) { engine_->stepFrames(n); }
+    int coins() { return PlayerPrefs::GetInt(GameEnum::TotalCoins, 0); }
+    bw::QualitySettings& quality() { return bw::RenderWorld::of(*engine_).quality; }
+    // The ad network's answer to the waiting rewarded-video request (delivered a frame later).
+    void videoAnswer(bool rewarded);
+    // Toast texts shown so far (the UI's toast overlay keeps only the last; the log keeps every one).
+    bool toastShown(const std::string& text);
+
+    bw::test::TempDir dir_;
+    int runs_ = 0;  // set-ups so far in this test
+    std::unique_ptr<bw::Engine> engine_;
+    std::unique_ptr<bw::test::LogCapture> log_;
+    bw::ComponentRegistry registry_;
+    std::unique_ptr<bw::ContentLibrary> content_;
+};
+
+// The scene the fixture builds, as JSON.
+std::string menuSceneJson(const MenuOptions& options);
+
+}  // namespace menu_test

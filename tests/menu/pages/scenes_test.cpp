@@ -1,0 +1,161 @@
+// The start scene's menu-load latch, and the game's own start and menu scene files.
+#include <functional>
+#include <vector>
+
+#include "menu/MenuLinks.h"
+#include "menu_fixture.h"
+#include "platform/physics/physics.h"
+
+namespace menu_test {
+namespace {
+
+using Scenes = MenuFixture;
+
+// A start scene with the orchestrator and its loading screen, and a stand-in menu at build index 1.
+struct Latch {
+    int menuBuilds = 0;
+};
+
+void startScene(bw::Engine& en0, bw::ContentLibrary& content, Latch& latch) {
+    en0.addScene({"Menu", 1, [&latch](bw::Engine& en) {
+                      ++latch.menuBuilds;
+                      en.CreateObject("MenuRoot");
+                  }});
+    en0.addScene(
+        {"Start", 0, [&content](bw::Engine&) {
+             content.buildSceneFromString(
+                 R"({"objects": [{"name": "Ads", "components": [{"type": "AdManager", "Loading": "Ads/Loading"}],
+                                "children": [{"name": "Loading", "active": false}]}]})",
+                 "start");
+         }});
+    en0.LoadSceneNow("Start");
+}
+
+TEST_F(Scenes, MenuLoadsOnceOneSecondAfterStartAndHidesTheLoadingScreen) {
+    Latch latch;
+    startScene(e(), *content_, latch);
+    EXPECT_TRUE(shown("Ads/Loading"));
+    EXPECT_EQ(AdManager::nowMenuCanLoad, 0);
+    seconds(0.98);
+    EXPECT_EQ(e().activeSceneName(), "Start");
+    EXPECT_EQ(AdManager::nowMenuCanLoad, 0);
+    seconds(0.1);
+    EXPECT_EQ(e().activeSceneName(), "Menu");
+    EXPECT_EQ(AdManager::nowMenuCanLoad, 100);
+    EXPECT_FALSE(shown("Ads/Loading"));
+    EXPECT_TRUE(find("Ads"));  // the orchestrator survives the change
+    // A later request (the remote configuration arriving late) changes nothing.
+    AdManager::instance->OpenMenuSceneQuick();
+    EXPECT_EQ(AdManager::nowMenuCanLoad, 100);
+    seconds(2);
+    EXPECT_EQ(latch.menuBuilds, 1);
+}
+
+TEST_F(Scenes, AnEarlyRequestLoadsTheMenuAtOnceAndOnlyOnce) {
+    Latch latch;
+    startScene(e(), *content_, latch);
+    frames(3);
+    AdManager::instance->OpenMenuSceneQuick();
+    EXPECT_EQ(AdManager::nowMenuCanLoad, 1);
+    frames(3);
+    EXPECT_EQ(e().activeSceneName(), "Menu");
+    seconds(2);
+    EXPECT_EQ(latch.menuBuilds, 1);
+}
+
+// --- The game's scene files -----------------------------------------------------------------------
+
+class GameScenes : public MenuFixture {
+protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        game_ = std::make_unique<bw::ContentLibrary>(*engine_, registry_, MENU_CONTENT_DIR);
+        game_->install();
+    }
+    void TearDown() override {
+        game_.reset();
+        MenuFixture::TearDown();
+    }
+    void forEach(bw::SceneObject* o, const std::function<void(bw::SceneObject*)>& f) {
+        f(o);
+        for (bw::Transform* c : o->transform().children()) forEach(&c->gameObject(), f);
+    }
+    std::unique_ptr<bw::ContentLibrary> game_;
+};
+
+TEST_F(GameScenes, FreshInstallReachesTheMenuJustAfterOneSecond) {
+    ASSERT_TRUE(e().LoadSceneNow("Start"));
+    EXPECT_TRUE(shown("AdManager/Loading"));
+    double reached = -1;
+    while (e().time().time < 2 && reached < 0) {
+        frames(1);
+        if (e().activeSceneName() == "MainMenu") reached = e().time().time;
+    }
+    EXPECT_GE(reached, 1.0);
+    EXPECT_LE(reached, 1.0 + 3 * e().fixedFrameDelta() + 1e-6);
+    EXPECT_FALSE(shown("AdManager/Loading"));
+    EXPECT_EQ(PlayerPrefs::GetInt(GameEnum::QualityKey, -1), 4);
+    EXPECT_FALSE(PlayerPrefs::HasKey(GameEnum::TotalUnlockedLevels));
+    EXPECT_TRUE(shown("Canvas/MenuPanel"));
+}
+
+TEST_F(GameScenes, MenuSceneIsWiredAsThePagesExpect) {
+    ASSERT_TRUE(e().LoadSceneNow("MainMenu"));
+    frames(1);
+    ASSERT_TRUE(UI_manager::_instance);
+    UI_manager& m = ui();
+    ASSERT_EQ(m.cars.size(), 10u);
+    ASSERT_EQ(m.carCost.size(), m.cars.size());
+    EXPECT_EQ(m.carCost[0], 0);
+    EXPECT_EQ(m.busSelectedButtons.size(), m.cars.size());
+    for (size_t i = 0; i < m.cars.size(); ++i) {
+        ASSERT_TRUE(m.cars[i]) << i;
+        EXPECT_EQ(m.cars[i]->activeSelf(), i == 0) << i;
+        std::vector<bw::Rigidbody*> bodies;
+        m.cars[i]->GetComponentsInChildren<bw::Rigidbody>(bodies, true);
+        ASSERT_FALSE(bodies.empty()) << i;
+        for (auto* b : bodies) EXPECT_TRUE(b->isKinematic()) << i;
+    }
+
+    // The performance panel starts out with bus 0's values, worked out from its tuning.
+    m.openCarSelection();
+    frames(2);
+    ASSERT_TRUE(carSelectionUI::max);
+    car_details_bs* details = carSelectionUI::max->currentCarDetails.get();
+    ASSERT_NE(details, nullptr);
+    ASSERT_EQ(details->torcs.size(), 10u);
+    for (size_t i = 0; i < 10; ++i) {
+        EXPECT_GT(details->torcs[i], car_details_bs::kEmptiestBar) << i;
+        EXPECT_LT(details->accelarations[i], 1.0f) << i;
+    }
+    EXPECT_FLOAT_EQ(details->torc->transform().localScale().x, details->torcs[0]);
+    EXPECT_FLOAT_EQ(details->suspension->transform().localScale().x, details->suspensions[0]);
+
+    // Every button of the scene is bound to something.
+    for (bw::SceneObject* root : e().roots())
+        forEach(root, [](bw::SceneObject* o) {
+            if (auto* b = o->GetComponent<bw::Button>()) {
+                EXPECT_GT(b->onClick.count(), 0u) << o->path();
+            }
+        });
+
+    // The level page lists the twelve levels in their themes, each with its lock as child 1.
+    m.openLevelSelection();
+    frames(1);
+    ASSERT_TRUE(Level_selection_UI::max);
+    const auto& buttons = Level_selection_UI::max->buttons;
+    ASSERT_EQ(buttons.size(), 12u);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const char* group = i < 5 ? "Forest" : i < 10 ? "City" : i == 10 ? "Bonus" : "Multiplier";
+        ASSERT_TRUE(buttons[i]) << i;
+        EXPECT_EQ(buttons[i]->transform().parent()->gameObject().name(), group) << i;
+        bw::Transform* lock = buttons[i]->transform().GetChild(1);
+        ASSERT_NE(lock, nullptr) << i;
+        EXPECT_EQ(lock->gameObject().name(), "Lock") << i;
+        EXPECT_EQ(lock->gameObject().activeSelf(), i >= 1) << i;
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt(GameEnum::TotalUnlockedLevels, -1), 1);
+}
+
+}  // namespace
+}  // namespace menu_test
