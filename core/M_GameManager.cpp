@@ -127,8 +127,11 @@ void M_GameManager::Start() {
     if (levelBegun_) return;
     levelBegun_ = true;
     controls();
-    engine().log().error("L" + std::to_string(PlayerPrefs::GetInt(GameEnum::SelectedLevel, 0)) + ",B" +
-                         std::to_string(PlayerPrefs::GetInt(GameEnum::selectedCar, 0)));
+    std::string trace = "L";
+    trace += std::to_string(PlayerPrefs::GetInt(GameEnum::SelectedLevel, 0));
+    trace += ",B";
+    trace += std::to_string(PlayerPrefs::GetInt(GameEnum::selectedCar, 0));
+    engine().log().error(trace);
     BWK_VideoAd_bs::hide();
     static const char* const kMusic[] = {"bg", "bg1", "bg2"};
     play(kMusic[engine().random().Range(0, 3)]);
@@ -147,7 +150,8 @@ void M_GameManager::LevelsStartPoint() {
     if (currentMissionObject) log.error("Level already Instantiated...!!!");
     log.error("currentMissionRef: " + (currentMissionRef ? currentMissionRef.path : std::string("none")));
 
-    const std::string name = "L" + std::to_string(level + 1);
+    std::string name = "L";
+    name += std::to_string(level + 1);
     if (!currentMissionRef || templateName(currentMissionRef) != name) {
         currentMissionRef = {};
         if (level == 0) log.error("Error Level memory..!");

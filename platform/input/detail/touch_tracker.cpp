@@ -70,7 +70,7 @@ void TouchTracker::report(InputState& state) {
     Slot* order[kSlots];
     int n = 0;
     for (auto& s : slots_)
-        if (s.used) order[n++] = &s;
+        if (s.used && n < kSlots) order[n++] = &s;
     for (int i = 1; i < n; ++i)  // insertion sort: at most ten touches
         for (int j = i; j > 0 && order[j]->order < order[j - 1]->order; --j)
             std::swap(order[j], order[j - 1]);
