@@ -1,0 +1,170 @@
+// Frame times of the renderer on a level-sized scene at the low, medium and high presets.
+//
+//   scripts/with-xvfb build/render-rel/bench/render/render_bench [--frames N] [--screenshot FILE]
+//       [--preset low|medium|high|all] [--gles]
+//
+// Each frame is one engine step with the renderer finishing its GL work before the swap, no vsync
+// and no frame limiter; the figure is the median wall time of a frame after a warm-up.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <time.h>
+
+#include "bench/support/alloc_counter.h"
+#include "level_scene.h"
+
+using namespace bw;
+
+namespace {
+
+struct Preset {
+    const char* name;
+    int level;
+    LightShadows shadows;
+    ShadowResolution resolution;
+};
+
+// As the game's quality checker applies them (the scene keeps its fog on for every preset so the
+// three figures draw the same picture).
+constexpr Preset kPresets[] = {
+    {"low", 0, LightShadows::Hard, ShadowResolution::Low},
+    {"medium", 2, LightShadows::Hard, ShadowResolution::Low},
+    {"high", 4, LightShadows::Soft, ShadowResolution::Medium},
+};
+
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+struct Result {
+    double median, p90, mean;  // ms
+    double mainThreadCpu;   // ms per frame on the calling thread (scene walk, GL calls, software vertex work)
+    long long allocations;  // operator new calls over the measured frames
+};
+
+Result measure(Engine& engine, bench::LevelScene& scene, bench::Hud& hud, int frames, float& t) {
+    RenderSystem* rs = engine.system<RenderSystem>();
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(frames));
+    auto frame = [&]() {
+        t += 1.0f / 60.0f;
+        bench::animateLevel(scene, t);
+        hud.fill(engine.shared().ui, engine.shared().screenWidth, engine.shared().screenHeight, t);
+        engine.step(1.0f / 60.0f);
+    };
+    for (int i = 0; i < 30; ++i) frame();  // warm-up: shader variants, shadow map, batches
+    long long before = bench::allocationCount();
+    double cpu0 = threadCpuMs();
+    for (int i = 0; i < frames; ++i) {
+        auto a = std::chrono::steady_clock::now();
+        frame();
+        auto b = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(b - a).count());
+    }
+    long long allocs = bench::allocationCount() - before;
+    double cpu = (threadCpuMs() - cpu0) / frames;
+    (void)rs;
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    double mean = 0;
+    for (double v : ms) mean += v;
+    return {sorted[sorted.size() / 2], sorted[sorted.size() * 9 / 10], mean / static_cast<double>(ms.size()),
+            cpu, allocs};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 300;
+    std::string screenshot, only = "all";
+    bool gles = false;
+    bool top = false;       // look straight down at the bus (to judge shadows)
+    float shotTime = 5.0f;  // s into the drive for the screenshot
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
+            frames = std::max(10, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc)
+            screenshot = argv[++i];
+        else if (!std::strcmp(argv[i], "--preset") && i + 1 < argc)
+            only = argv[++i];
+        else if (!std::strcmp(argv[i], "--gles"))
+            gles = true;
+        else if (!std::strcmp(argv[i], "--top"))
+            top = true;
+        else if (!std::strcmp(argv[i], "--at") && i + 1 < argc)
+            shotTime = static_cast<float>(std::atof(argv[++i]));
+        else {
+            std::fprintf(stderr,
+                         "usage: render_bench [--frames N] [--screenshot FILE] [--preset "
+                         "low|medium|high|all] [--gles] [--top] [--at SECONDS]\n");
+            return 2;
+        }
+    }
+    EngineOptions eo;
+    eo.headless = false;
+    Engine engine(eo);
+    RenderOptions ro;
+    ro.window.vsync = false;
+    ro.window.gles = gles;
+    ro.window.resizable = false;
+    ro.limitFrameRate = false;
+    ro.finishEachFrame = true;
+    RenderSystem* rs = nullptr;
+    try {
+        rs = &RenderSystem::install(engine, ro);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "render_bench: %s\n", e.what());
+        return 1;
+    }
+    bench::LevelScene scene = bench::buildLevelScene(engine);
+    bench::Hud hud;
+    if (!hud.load()) std::fprintf(stderr, "render_bench: no DejaVu font, the HUD has no text\n");
+    RenderWorld& world = RenderWorld::of(engine);
+    float t = 0;
+    hud.fill(engine.shared().ui, engine.shared().screenWidth, engine.shared().screenHeight, t);
+    std::printf("renderer: %s\n", rs->window()->glRenderer().c_str());
+    std::printf("cores: %u, drawable %dx%d, %d mesh objects, %d HUD elements, %d frames per preset\n",
+                std::thread::hardware_concurrency(), engine.shared().screenWidth,
+                engine.shared().screenHeight, scene.objects, hud.elements(), frames);
+    for (const Preset& p : kPresets) {
+        if (only != "all" && only != p.name) continue;
+        world.quality.setQualityLevel(p.level);
+        scene.sun->shadows = p.shadows;
+        scene.sun->shadowResolution = p.resolution;
+        Result r = measure(engine, scene, hud, frames, t);
+        const RenderStats& s = rs->stats();
+        std::printf(
+            "%-6s level %d: median %.2f ms, p90 %.2f ms, mean %.2f ms, main thread %.2f ms | shadows %d px "
+            "x%d taps, msaa %d, "
+            "%d draws, %d static batches, %d instances, %d tris, %d particles | %lld allocations\n",
+            p.name, p.level, r.median, r.p90, r.mean, r.mainThreadCpu, s.shadowResolution, s.shadowTaps,
+            s.antiAliasing, s.drawCalls, s.staticBatches, s.instances, s.triangles, s.particles,
+            r.allocations);
+    }
+    if (!screenshot.empty()) {
+        // The picture at a fixed moment of the drive, at the high preset, whatever was measured.
+        world.quality.setQualityLevel(4);
+        scene.sun->shadows = LightShadows::Soft;
+        scene.sun->shadowResolution = ShadowResolution::Medium;
+        t = shotTime;
+        bench::animateLevel(scene, t);
+        hud.fill(engine.shared().ui, engine.shared().screenWidth, engine.shared().screenHeight, t);
+        engine.step(1.0f / 60.0f);
+        if (top) {
+            Vec3 bus = scene.bus->transform().position();
+            scene.camera->transform().setPosition(bus + Vec3{0, 30, 0.01f});
+            scene.camera->transform().LookAt(bus);
+            engine.step(1.0f / 60.0f);
+        }
+        if (!rs->saveScreenshot(screenshot)) return 1;
+        std::printf("screenshot: %s\n", screenshot.c_str());
+    }
+    return 0;
+}

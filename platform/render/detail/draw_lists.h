@@ -1,0 +1,62 @@
+// What one frame draws, gathered on the CPU: renderers' names resolved to meshes and textures,
+// culled against the view and the shadow map, and sorted into instanced draws of consecutive
+// instances (one upload of every instance per frame).
+#pragma once
+
+#include <vector>
+
+#include "gpu_mesh.h"
+#include "shadow_map.h"
+
+namespace bw::detail {
+
+constexpr float kCoarseDistance = 70.0f;  // m beyond which round shapes are drawn with fewer segments
+
+// Planes (a, b, c, d) of a view-projection matrix with a x + b y + c z + d >= 0 inside, normalised.
+void frustumPlanes(const Mat4& viewProj, float out[6][4]);
+bool sphereVisible(const float planes[6][4], Vec3 centre, float radius);
+
+class DrawLists {
+public:
+    // One draw of `count` consecutive instances of upload().
+    struct Group {
+        int meshId;
+        TextureKind texture;
+        bool receiveShadows;
+        uint32_t first;
+        uint32_t count;
+    };
+
+    DrawLists();
+    // Names to ids, once per change of a renderer's mesh, size or texture (unknown names are
+    // logged once and drawn as nothing or untextured). Marks the statics dirty when a static
+    // renderer changed what it draws.
+    void resolve(RenderWorld& world, MeshCache& meshes, Log& log);
+    // Every renderer not in a static batch, and the cube particles, into the view's lists and (with
+    // a shadow map) the casters' list.
+    void gather(RenderWorld& world, const MeshCache& meshes, const ShadowMap* shadow,
+                const float planes[6][4], Vec3 camPos, float farClip, float pixelsPerRadian, int cubeMesh);
+    // Sorts the lists and lays their instances out in drawing order: the identity first (for
+    // static batches), then the opaque groups, the casters and the see-through ones back to front.
+    void buildGroups();
+
+    const std::vector<InstanceData>& upload() const { return upload_; }
+    const std::vector<Group>& opaque() const { return opaqueGroups_; }
+    const std::vector<Group>& casters() const { return casterGroups_; }
+    const std::vector<Group>& transparent() const { return transparentGroups_; }
+
+private:
+    struct Item {
+        uint64_t key;       // texture << 40 | receives shadows << 39 | mesh id
+        uint32_t instance;  // index into instances_
+        float distance;     // m from the camera
+    };
+    void addCubeParticles(RenderWorld& world, const float planes[6][4], Vec3 camPos, int cubeMesh);
+
+    std::vector<InstanceData> instances_;  // this frame's, in gather order
+    std::vector<InstanceData> upload_;     // in drawing order
+    std::vector<Item> opaque_, casters_, transparent_;
+    std::vector<Group> opaqueGroups_, casterGroups_, transparentGroups_;
+};
+
+}  // namespace bw::detail

@@ -1,0 +1,473 @@
+#include "gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "shader_sources.h"
+
+namespace bw::detail {
+
+namespace {
+
+constexpr float kExposure = 0.85f;  // scales linear light before the filmic shoulder
+constexpr size_t kInitialInstances = 4096;
+
+Vec3 linear(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
+Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+void set3(GLint loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
+
+float specularOf(TextureKind t) {
+    switch (t) {
+        case TextureKind::Water:
+            return 0.9f;
+        case TextureKind::Windows:
+            return 0.35f;
+        case TextureKind::None:
+            return 0.22f;
+        case TextureKind::Asphalt:
+        case TextureKind::Grass:
+        case TextureKind::Dirt:
+        case TextureKind::Sand:
+            return 0.03f;
+        default:
+            return 0.1f;
+    }
+}
+
+int tapVariant(bool shadows, int taps) {
+    if (!shadows) return 0;
+    if (taps <= 1) return 1;
+    return taps <= 3 ? 2 : 3;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(bool gles, Log& log) : log_(log), gles_(gles) {
+    lit(false, 0);  // the variant every frame can fall back on, built up front
+    depth_.build("depth", gles_, "", kDepthVertex, kDepthFragment);
+    depthViewProj_ = depth_.uniform("uViewProj");
+    sky_.build("sky", gles_, "", kSkyVertex, kSkyFragment);
+    skyInvViewProj_ = sky_.uniform("uInvViewProj");
+    skyClouds_ = sky_.uniform("uClouds");
+    skyCloudParams_ = sky_.uniform("uCloudParams");
+    skyCloudColor_ = sky_.uniform("uCloudColor");
+    auto skyOf = [](const ShaderProgram& p) {
+        return SkyUniforms{p.uniform("uSkyTop"), p.uniform("uSkyHorizon"), p.uniform("uSkyGround"),
+                           p.uniform("uSunDir"), p.uniform("uSunGlow")};
+    };
+    skyUniforms_ = skyOf(sky_);
+    particles_.create(gles_);
+    particleSky_ = skyOf(particles_.program());
+    particleViewProj_ = particles_.program().uniform("uViewProj");
+    particleCamPos_ = particles_.program().uniform("uCamPos");
+    particleFog_ = particles_.program().uniform("uFog");
+    particleTexture_ = particles_.program().uniform("uTexture");
+    ui_.create(gles_);
+
+    // Anisotropic filtering keeps roads sharp towards the horizon; a software rasteriser pays for it
+    // with more than the rest of the frame, so it is left to real GPUs (as is multisampling).
+    float aniso = 0;
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string renderer = name ? name : "";
+    software_ = renderer.find("llvmpipe") != std::string::npos ||
+                renderer.find("softpipe") != std::string::npos ||
+                renderer.find("SwiftShader") != std::string::npos;
+    if (!software_ && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                       epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
+        GLfloat maxAniso = 0;
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
+        aniso = std::min(4.0f, static_cast<float>(maxAniso));
+    }
+    textures_.create(aniso);
+
+    const float tri[6] = {-1, -1, 3, -1, -1, 3};
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindVertexArray(0);
+
+    glGenBuffers(1, &instanceVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    instanceCapacity_ = kInitialInstances;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(InstanceData)), nullptr,
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    batchOrder_.reserve(256);
+    cubeMesh_ = meshes_.get(MeshKind::Box, {1, 1, 1});
+}
+
+GlRenderer::~GlRenderer() {
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+}
+
+GlRenderer::LitProgram& GlRenderer::lit(bool shadows, int taps) {
+    int v = tapVariant(shadows, taps);
+    LitProgram& p = lit_[static_cast<size_t>(v)];
+    if (p.built) return p;
+    static const int kTaps[4] = {0, 1, 3, 5};
+    std::string defines = "#define SHADOWS " + std::to_string(v > 0 ? 1 : 0) + "\n#define SHADOW_TAPS " +
+                          std::to_string(kTaps[v]) + "\n";
+    p.program.build("lit", gles_, defines, kLitVertex, kLitFragment);
+    const ShaderProgram& s = p.program;
+    p.viewProj = s.uniform("uViewProj");
+    p.shadowMatrix = s.uniform("uShadowMatrix");
+    p.normalOffset = s.uniform("uNormalOffset");
+    p.shadowMap = s.uniform("uShadowMap");
+    p.shadowParams = s.uniform("uShadowParams");
+    p.texture = s.uniform("uTexture");
+    p.camPos = s.uniform("uCamPos");
+    p.sunLight = s.uniform("uSunLight");
+    p.ambSky = s.uniform("uAmbSky");
+    p.ambGround = s.uniform("uAmbGround");
+    p.fog = s.uniform("uFog");
+    p.specular = s.uniform("uSpecular");
+    p.skyTop = s.uniform("uSkyTop");
+    p.skyHorizon = s.uniform("uSkyHorizon");
+    p.skyGround = s.uniform("uSkyGround");
+    p.sunDir = s.uniform("uSunDir");
+    p.sunGlow = s.uniform("uSunGlow");
+    p.built = true;
+    return p;
+}
+
+void GlRenderer::uploadInstances() {
+    const std::vector<InstanceData>& upload = lists_.upload();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    if (upload.size() > instanceCapacity_) {
+        instanceCapacity_ = std::max(upload.size(), instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(InstanceData)),
+                     nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload.size() * sizeof(InstanceData)),
+                    upload.data());
+}
+
+void GlRenderer::drawGroup(const Group& g, RenderStats& stats) {
+    const GpuMesh& m = meshes_.gpu(g.meshId);
+    glBindVertexArray(m.vao);
+    m.bindInstances(g.first * sizeof(InstanceData));
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(g.count));
+    ++stats.drawCalls;
+    stats.triangles += m.indexCount / 3 * static_cast<int>(g.count);
+}
+
+void GlRenderer::shadowPass(RenderStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo());
+    glViewport(0, 0, shadow_.resolution(), shadow_.resolution());
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Back faces into the map: closed shapes then shadow themselves only where they face away from
+    // the sun (no acne on lit faces), and half the triangles are dropped before binning.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glFrontFace(GL_CW);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    depth_.use();
+    glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, shadow_.viewProj().m);
+    for (const auto& b : batcher_.batches()) {
+        if (!b.castShadows || !shadow_.covers(b.centre, b.radius)) continue;
+        glBindVertexArray(b.coarse.vao);
+        b.coarse.bindInstances(0);
+        glDrawElementsInstanced(GL_TRIANGLES, b.coarse.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        ++stats.drawCalls;
+        stats.triangles += b.coarse.indexCount / 3;
+    }
+    for (const Group& g : lists_.casters()) drawGroup(g, stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+}
+
+GlRenderer::FrameLight GlRenderer::frameLight(RenderWorld& world, const Camera& cam, int shadowRes,
+                                              int taps) {
+    const RenderSettings& s = world.settings;
+    FrameLight fl;
+    fl.camPos = cam.transform().position();
+    Light* sun = world.sun();
+    fl.sunDir = sun ? (-sun->transform().forward()).normalized() : Vec3{0.3f, 0.85f, 0.4f}.normalized();
+    if (sun) {
+        Color c = sun->color;
+        float k = std::max(0.0f, sun->intensity);
+        fl.sunLight = linear(c) * k;
+        fl.sunGlow = rgb(c) * std::min(1.0f, k) * (fl.sunDir.y > -0.05f ? 1.0f : 0.0f);
+        fl.strength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
+    }
+    if (!s.sunDisc) fl.sunGlow = fl.sunGlow * 0.0f;
+    fl.ambSky = linear(s.ambientLight);
+    fl.ambGround = linear(s.ambientGroundColor);
+    bool fog = s.fog && world.quality.current().fog;
+    fl.skyTop = rgb(s.skyTopColor);
+    fl.skyHorizon = fog ? rgb(s.fogColor) : rgb(s.skyHorizonColor);
+    fl.skyGround = fog ? rgb(s.fogColor) * 0.94f : lerp(fl.skyHorizon, rgb(s.ambientGroundColor), 0.55f);
+    float range = std::max(1e-3f, s.fogEndDistance - s.fogStartDistance);
+    fl.fog[0] = s.fogStartDistance;
+    fl.fog[1] = 1.0f / range;
+    fl.fog[2] = fog ? 1.0f : 0.0f;
+    fl.fog[3] = kExposure;
+    fl.shadows = shadowRes > 0;
+    fl.taps = taps;
+    fl.distance = world.quality.shadowDistance();
+    return fl;
+}
+
+void GlRenderer::setLitUniforms(LitProgram& p, const Mat4& viewProj, const FrameLight& fl) {
+    p.program.use();
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
+    glUniform1i(p.texture, 0);
+    set3(p.camPos, fl.camPos);
+    set3(p.sunDir, fl.sunDir);
+    set3(p.sunLight, fl.sunLight);
+    set3(p.sunGlow, fl.sunGlow);
+    set3(p.ambSky, fl.ambSky);
+    set3(p.ambGround, fl.ambGround);
+    set3(p.skyTop, fl.skyTop);
+    set3(p.skyHorizon, fl.skyHorizon);
+    set3(p.skyGround, fl.skyGround);
+    glUniform4fv(p.fog, 1, fl.fog);
+    if (fl.shadows) {
+        glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, shadow_.shadowMatrix().m);
+        glUniform1f(p.normalOffset, shadow_.texelWorld() * (fl.taps > 1 ? 2.0f : 1.4f));
+        glUniform1i(p.shadowMap, 1);
+        float spacing = 1.0f / static_cast<float>(shadow_.resolution());
+        float fadeStart = fl.distance * 0.8f;
+        glUniform4f(p.shadowParams, spacing, fl.strength, fadeStart,
+                    1.0f / std::max(1.0f, fl.distance - fadeStart));
+    }
+}
+
+void GlRenderer::opaquePass(const Mat4& viewProj, const float planes[6][4], const FrameLight& fl,
+                            RenderStats& stats) {
+    LitProgram& p = lit(fl.shadows, fl.taps);
+    setLitUniforms(p, viewProj, fl);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the world's axes are mirrored into GL's eye space
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, fl.shadows ? shadow_.texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    TextureKind bound = TextureKind::Count;
+    int receive = -1;
+    auto setMaterial = [&](TextureKind t, bool rec) {
+        if (t != bound) {
+            glBindTexture(GL_TEXTURE_2D, textures_.texture(t));
+            glUniform1f(p.specular, specularOf(t));
+            bound = t;
+        }
+        if (fl.shadows && static_cast<int>(rec) != receive) {
+            receive = rec ? 1 : 0;
+            float spacing = 1.0f / static_cast<float>(shadow_.resolution());
+            float fadeStart = fl.distance * 0.8f;
+            glUniform4f(p.shadowParams, spacing, rec ? fl.strength : 0.0f, fadeStart,
+                        1.0f / std::max(1.0f, fl.distance - fadeStart));
+        }
+    };
+    for (const Group& g : lists_.opaque()) {
+        setMaterial(g.texture, g.receiveShadows);
+        drawGroup(g, stats);
+        stats.instances += static_cast<int>(g.count);
+    }
+    // Static batches nearest first, floors (flat batches: ground, roads, markings) after everything
+    // standing on them, so early depth tests skip most hidden pixels.
+    const auto& batches = batcher_.batches();
+    batchOrder_.clear();
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const auto& b = batches[i];
+        if (!sphereVisible(planes, b.centre, b.radius)) continue;
+        Vec3 nearest{std::clamp(fl.camPos.x, b.boundsMin.x, b.boundsMax.x),
+                     std::clamp(fl.camPos.y, b.boundsMin.y, b.boundsMax.y),
+                     std::clamp(fl.camPos.z, b.boundsMin.z, b.boundsMax.z)};
+        float d = (nearest - fl.camPos).length();
+        if (b.boundsMax.y - b.boundsMin.y < 0.5f) d += 1e6f;
+        batchOrder_.push_back({d, static_cast<uint32_t>(i)});
+    }
+    std::sort(batchOrder_.begin(), batchOrder_.end());
+    for (const auto& [d, i] : batchOrder_) {
+        const auto& b = batches[i];
+        setMaterial(b.texture, b.receiveShadows);
+        const GpuMesh& m = (d >= 1e6f ? d - 1e6f : d) > kCoarseDistance ? b.coarse : b.mesh;
+        glBindVertexArray(m.vao);
+        m.bindInstances(0);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        ++stats.drawCalls;
+        ++stats.staticBatches;
+        stats.triangles += m.indexCount / 3;
+    }
+}
+
+void GlRenderer::skyPass(const Mat4& viewProj, const Camera& cam, const FrameLight& fl, float time,
+                         RenderStats& stats) {
+    (void)viewProj;
+    Mat4 view = cam.viewMatrix();
+    view.m[12] = view.m[13] = view.m[14] = 0;
+    Mat4 inv = (cam.projectionMatrix() * view).inverse();
+    sky_.use();
+    glUniformMatrix4fv(skyInvViewProj_, 1, GL_FALSE, inv.m);
+    set3(skyUniforms_.skyTop, fl.skyTop);
+    set3(skyUniforms_.skyHorizon, fl.skyHorizon);
+    set3(skyUniforms_.skyGround, fl.skyGround);
+    set3(skyUniforms_.sunDir, fl.sunDir);
+    set3(skyUniforms_.sunGlow, fl.sunGlow);
+    glUniform1i(skyClouds_, 0);
+    float drift = std::fmod(time * 0.003f, 1.0f);
+    glUniform4f(skyCloudParams_, 0.3f, drift, drift * 0.4f, 0.85f);
+    Vec3 cloud = lerp(Vec3{1.0f, 1.0f, 1.0f}, fl.skyHorizon, 0.25f);
+    set3(skyCloudColor_, cloud);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.clouds());
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void GlRenderer::transparentPass(const Mat4& viewProj, const FrameLight& fl, RenderStats& stats) {
+    if (lists_.transparent().empty()) return;
+    LitProgram& p = lit(fl.shadows, fl.taps);
+    setLitUniforms(p, viewProj, fl);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    TextureKind bound = TextureKind::Count;
+    for (const Group& g : lists_.transparent()) {
+        if (g.texture != bound) {
+            glBindTexture(GL_TEXTURE_2D, textures_.texture(g.texture));
+            glUniform1f(p.specular, specularOf(g.texture));
+            bound = g.texture;
+        }
+        drawGroup(g, stats);
+        stats.instances += static_cast<int>(g.count);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::particlePass(RenderWorld& world, const Mat4& viewProj, const Camera& cam,
+                              const FrameLight& fl, RenderStats& stats) {
+    Quat q = cam.transform().rotation();
+    int n = particles_.build(world, q * Vec3::right(), q * Vec3::up());
+    stats.particles += n;
+    if (particles_.empty()) return;
+    particles_.program().use();
+    glUniformMatrix4fv(particleViewProj_, 1, GL_FALSE, viewProj.m);
+    set3(particleCamPos_, fl.camPos);
+    glUniform4fv(particleFog_, 1, fl.fog);
+    glUniform1i(particleTexture_, 0);
+    set3(particleSky_.skyTop, fl.skyTop);
+    set3(particleSky_.skyHorizon, fl.skyHorizon);
+    set3(particleSky_.skyGround, fl.skyGround);
+    set3(particleSky_.sunDir, fl.sunDir);
+    set3(particleSky_.sunGlow, fl.sunGlow);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.particleSpot());
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    particles_.draw();
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int height, RenderStats& stats) {
+    stats = RenderStats{};
+    stats.width = width;
+    stats.height = height;
+    const QualitySettings& quality = world.quality;
+    float scale = std::clamp(quality.renderScale(), 0.25f, 1.0f);
+    int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    // Multisampling costs a software rasteriser more than the rest of the frame; GPUs get it.
+    targets_.ensure(width, height, sw, sh, software_ ? 0 : quality.antiAliasing());
+    stats.antiAliasing = targets_.samples();
+
+    lists_.resolve(world, meshes_, log_);
+    batcher_.update(world, meshes_);
+
+    Camera* cam = world.activeCamera();
+    if (cam) {
+        Light* sun = world.sun();
+        int res = sun ? quality.shadowResolutionFor(*sun) : 0;
+        int taps = sun ? quality.shadowTapsFor(*sun) : 0;
+        float distance = quality.shadowDistance();
+        if (distance <= 0) res = 0;
+        Vec3 camPos = cam->transform().position();
+        if (res > 0) {
+            shadow_.ensure(res);
+            shadow_.fit(camPos, cam->transform().forward(), sun->transform().forward(), distance);
+        }
+        // The scene's aspect follows the drawable, whatever the shared screen facts say.
+        Mat4 view = cam->viewMatrix();
+        float n = std::max(cam->nearClip, 1e-3f);
+        Mat4 proj =
+            Mat4::perspective(cam->fieldOfView, static_cast<float>(width) / static_cast<float>(height), n,
+                              std::max(cam->farClip, n + 0.01f));
+        Mat4 viewProj = proj * view;
+        float planes[6][4];
+        frustumPlanes(viewProj, planes);
+
+        float pixelsPerRadian =
+            static_cast<float>(height) * 0.5f / std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
+        lists_.gather(world, meshes_, res > 0 ? &shadow_ : nullptr, planes, camPos, cam->farClip,
+                      pixelsPerRadian, cubeMesh_);
+        lists_.buildGroups();
+        uploadInstances();
+        FrameLight fl = frameLight(world, *cam, res, taps);
+        if (res > 0) {
+            shadowPass(stats);
+            stats.shadowResolution = res;
+            stats.shadowTaps = taps;
+        }
+
+        targets_.bindScene();
+        Color clear = cam->backgroundColor;
+        glDepthMask(GL_TRUE);
+        glClearColor(clear.r, clear.g, clear.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        opaquePass(viewProj, planes, fl, stats);
+        if (cam->clearFlags == CameraClearFlags::Sky)
+            skyPass(viewProj, *cam, fl, static_cast<float>(engine.time().unscaledTime), stats);
+        transparentPass(viewProj, fl, stats);
+        particlePass(world, viewProj, *cam, fl, stats);
+        glBindVertexArray(0);
+        targets_.resolveScene();
+    } else {
+        targets_.bindFrame();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    int calls =
+        ui_.draw(engine.shared().ui, width, height, images_, textures_.white(), engine.time().frameCount);
+    if (calls < 0) {
+        if (!uiIndexWarned_) log_.error("render: the UI draw list has indices past its vertices; not drawn");
+        uiIndexWarned_ = true;
+    } else {
+        stats.uiCommands = calls;
+        stats.drawCalls += calls;
+    }
+    targets_.present();
+}
+
+}  // namespace bw::detail

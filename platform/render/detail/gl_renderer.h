@@ -1,0 +1,97 @@
+// One frame of the render world in GL: the sun's shadow map, the opaque meshes (instanced by mesh
+// and texture, static batches merged), the sky, see-through meshes back to front, particles, then
+// the user interface, into a frame kept for screenshots and copied to the window.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "draw_lists.h"
+#include "frame_targets.h"
+#include "gpu_mesh.h"
+#include "image_cache.h"
+#include "particle_renderer.h"
+#include "shader_program.h"
+#include "shadow_map.h"
+#include "static_batcher.h"
+#include "texture_bank.h"
+#include "ui_renderer.h"
+
+namespace bw::detail {
+
+class GlRenderer {
+public:
+    // Builds every program and texture; throws std::runtime_error when a shader does not compile.
+    GlRenderer(bool gles, Log& log);
+    ~GlRenderer();
+    void drawFrame(Engine& engine, RenderWorld& world, int width, int height, RenderStats& stats);
+    bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) const {
+        return targets_.read(rgba, width, height);
+    }
+
+private:
+    struct LitProgram {
+        ShaderProgram program;
+        GLint viewProj = -1, shadowMatrix = -1, normalOffset = -1, shadowMap = -1, shadowParams = -1;
+        GLint texture = -1, camPos = -1, sunLight = -1, ambSky = -1, ambGround = -1, fog = -1, specular = -1;
+        GLint skyTop = -1, skyHorizon = -1, skyGround = -1, sunDir = -1, sunGlow = -1;
+        bool built = false;
+    };
+    struct SkyUniforms {
+        GLint skyTop = -1, skyHorizon = -1, skyGround = -1, sunDir = -1, sunGlow = -1;
+    };
+    using Group = DrawLists::Group;
+    // Per-frame values every lit draw shares.
+    struct FrameLight {
+        Vec3 camPos, sunDir, sunLight, sunGlow, ambSky, ambGround;
+        Vec3 skyTop, skyHorizon, skyGround;
+        float fog[4];
+        bool shadows = false;
+        int taps = 0;
+        float strength = 1;
+        float distance = 0;
+    };
+
+    LitProgram& lit(bool shadows, int taps);
+    void uploadInstances();
+    void shadowPass(RenderStats& stats);
+    void opaquePass(const Mat4& viewProj, const float planes[6][4], const FrameLight& fl, RenderStats& stats);
+    void skyPass(const Mat4& viewProj, const Camera& cam, const FrameLight& fl, float time,
+                 RenderStats& stats);
+    void transparentPass(const Mat4& viewProj, const FrameLight& fl, RenderStats& stats);
+    void particlePass(RenderWorld& world, const Mat4& viewProj, const Camera& cam, const FrameLight& fl,
+                      RenderStats& stats);
+    void setLitUniforms(LitProgram& p, const Mat4& viewProj, const FrameLight& fl);
+    void drawGroup(const Group& g, RenderStats& stats);
+    FrameLight frameLight(RenderWorld& world, const Camera& cam, int shadowRes, int taps);
+
+    Log& log_;
+    bool gles_;
+    std::array<LitProgram, 4> lit_;  // no shadows; shadows with 1, 3 and 5 taps
+    ShaderProgram depth_;
+    GLint depthViewProj_ = -1;
+    ShaderProgram sky_;
+    GLint skyInvViewProj_ = -1, skyClouds_ = -1, skyCloudParams_ = -1, skyCloudColor_ = -1;
+    SkyUniforms skyUniforms_, particleSky_;
+    GLint particleViewProj_ = -1, particleCamPos_ = -1, particleFog_ = -1, particleTexture_ = -1;
+    GLuint skyVao_ = 0, skyVbo_ = 0;  // one triangle over the screen
+
+    MeshCache meshes_;
+    TextureBank textures_;
+    StaticBatcher batcher_;
+    ShadowMap shadow_;
+    FrameTargets targets_;
+    ImageCache images_;
+    UiRenderer ui_;
+    ParticleRenderer particles_;
+    int cubeMesh_ = -1;
+
+    GLuint instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;  // instances
+    DrawLists lists_;
+    std::vector<std::pair<float, uint32_t>> batchOrder_;  // visible static batches, drawing order
+    bool uiIndexWarned_ = false;
+    bool software_ = false;  // a software rasteriser: no multisampling, no anisotropic filtering
+};
+
+}  // namespace bw::detail

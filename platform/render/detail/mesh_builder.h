@@ -1,0 +1,34 @@
+// Vertex data of the primitive meshes, built on the CPU (no GL): tests read it headless, the
+// renderer uploads it and merges it into static batches.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/render.h"
+
+namespace bw::detail {
+
+struct MeshVertex {
+    float px, py, pz;  // m
+    float nx, ny, nz;  // unit normal
+    float u, v;        // texture repeats, before textureScale
+    uint32_t rgba;     // 0xAABBGGRR
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;  // triangles; seen from outside, (b - a) x (c - a) points along the normal
+    Vec3 boundsMin, boundsMax;      // m
+};
+
+// A primitive centred on the origin, filling `size` (m): box, roundedBox, cylinder, sphere and
+// capsule along y; plane in xz at y = 0; wedge rising from zero height at -z to full height at +z.
+// Round shapes get more segments the bigger they are; `coarse` asks for the fewest (far away, and
+// for shadows).
+MeshData buildMesh(MeshKind kind, Vec3 size, bool coarse = false);
+// Whether the coarse version of a kind differs from the detailed one (boxes, planes and wedges
+// have nothing to leave out).
+bool hasCoarseVersion(MeshKind kind);
+
+}  // namespace bw::detail

@@ -1,0 +1,249 @@
+#include "shader_sources.h"
+
+namespace bw::detail {
+
+namespace {
+// Sky colour in a world direction (display colours). Fog blends into the same function, so distant
+// geometry melts into exactly the sky behind it.
+#define BW_SKY_GLSL                                                                      \
+    "uniform vec3 uSkyTop;\n"                                                            \
+    "uniform vec3 uSkyHorizon;\n"                                                        \
+    "uniform vec3 uSkyGround;\n"                                                         \
+    "uniform vec3 uSunDir;\n"                                                            \
+    "uniform vec3 uSunGlow;\n"                                                           \
+    "vec3 skyColor(vec3 d, float disc) {\n"                                              \
+    "    float h = d.y;\n"                                                               \
+    "    float up = 1.0 - clamp(h, 0.0, 1.0); up = 1.0 - up * up * up;\n"                \
+    "    vec3 c = h >= 0.0 ? mix(uSkyHorizon, uSkyTop, up)\n"                            \
+    "                      : mix(uSkyHorizon, uSkyGround, clamp(-h * 4.0, 0.0, 1.0));\n" \
+    "    float s = max(dot(d, uSunDir), 0.0);\n"                                         \
+    "    float s2 = s * s; float s8 = s2 * s2; s8 *= s8;\n"                              \
+    "    c += uSunGlow * (0.22 * s8 + disc * smoothstep(0.9985, 0.9992, s));\n"          \
+    "    return c;\n"                                                                    \
+    "}\n"
+}  // namespace
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iRow0;
+layout(location = 5) in vec4 iRow1;
+layout(location = 6) in vec4 iRow2;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iUV;
+uniform mat4 uViewProj;
+#if SHADOWS
+uniform mat4 uShadowMatrix;
+uniform float uNormalOffset;
+out vec3 vShadow;
+#endif
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vec4 p = vec4(aPos, 1.0);
+    vec3 w = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+    vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x);
+    vec3 c1 = vec3(iRow0.y, iRow1.y, iRow2.y);
+    vec3 c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
+    // Inverse transpose of rotation * scale: divide by the squared scale per axis.
+    vec3 n = aNormal / vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2));
+    vec3 wn = normalize(c0 * n.x + c1 * n.y + c2 * n.z);
+    vNormal = wn;
+    vUV = aUV * iUV.xy + iUV.zw;
+    vColor = aColor * iColor;
+    vWorld = w;
+#if SHADOWS
+    vShadow = (uShadowMatrix * vec4(w + wn * uNormalOffset, 1.0)).xyz;
+#endif
+    gl_Position = uViewProj * vec4(w, 1.0);
+}
+)";
+
+const char* const kLitFragment = BW_SKY_GLSL R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+#if SHADOWS
+in vec3 vShadow;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec4 uShadowParams;  // tap spacing (uv), strength, fade start (m), 1 / fade length (1/m)
+#endif
+uniform sampler2D uTexture;
+uniform vec3 uCamPos;
+uniform vec3 uSunLight;    // linear
+uniform vec3 uAmbSky;      // linear
+uniform vec3 uAmbGround;   // linear
+uniform vec4 uFog;         // start (m), 1 / (end - start) (1/m), on (0/1), exposure
+uniform float uSpecular;
+layout(location = 0) out vec4 fragColor;
+
+float shadowFactor(float dist) {
+#if SHADOWS
+    vec3 sc = vShadow;
+    // ES 3.0 has no border colour: outside the map is lit.
+    if (sc.x <= 0.0 || sc.x >= 1.0 || sc.y <= 0.0 || sc.y >= 1.0 || sc.z >= 1.0) return 1.0;
+    // Shadows fade out with distance and towards the edge of the map, so neither ends in a line;
+    // where they have faded out the map is not read at all.
+    vec2 e = abs(sc.xy - 0.5) * 2.0;
+    float fade = max(clamp((dist - uShadowParams.z) * uShadowParams.w, 0.0, 1.0), smoothstep(0.8, 1.0, max(e.x, e.y)));
+    if (fade >= 1.0 || uShadowParams.y <= 0.0) return 1.0;
+#if SHADOW_TAPS <= 1
+    float s = texture(uShadowMap, sc);
+#elif SHADOW_TAPS <= 3
+    // Three bilinear compares on a triangle around the point: a penumbra about three texels wide.
+    float r = uShadowParams.x * 1.2;
+    float s = (texture(uShadowMap, sc + vec3(0.0, r, 0.0)) + texture(uShadowMap, sc + vec3(r * 0.866, -r * 0.5, 0.0)) +
+               texture(uShadowMap, sc + vec3(-r * 0.866, -r * 0.5, 0.0))) * (1.0 / 3.0);
+#else
+    // Nine bilinear compares over five texels.
+    float s = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            s += texture(uShadowMap, sc + vec3(vec2(float(x), float(y)) * uShadowParams.x * 1.5, 0.0));
+    s *= 1.0 / 9.0;
+#endif
+    return mix(1.0, s, uShadowParams.y * (1.0 - fade));
+#else
+    return 1.0;
+#endif
+}
+
+void main() {
+    vec4 base = texture(uTexture, vUV) * vColor;
+    vec3 albedo = base.rgb * base.rgb;
+    vec3 N = normalize(vNormal);
+    vec3 toCam = uCamPos - vWorld;
+    float dist = length(toCam);
+    vec3 V = toCam / max(dist, 1e-4);
+    float ndl = max(dot(N, uSunDir), 0.0);
+    float sh = ndl > 0.0 ? shadowFactor(dist) : 1.0;
+    vec3 hemi = mix(uAmbGround, uAmbSky, N.y * 0.4 + 0.6);  // walls see more sky than ground
+    float highlight = 0.0;
+    if (uSpecular > 0.05) {  // the same for every pixel of a draw: a real branch
+        vec3 H = normalize(uSunDir + V);
+        float nh = max(dot(N, H), 0.0);
+        float nh2 = nh * nh;
+        float nh8 = nh2 * nh2;
+        nh8 *= nh8;
+        highlight = nh8 * nh8 * nh8 * uSpecular * ndl;
+    }
+    vec3 lin = albedo * (hemi + uSunLight * (ndl * sh)) + uSunLight * (highlight * sh);
+    // A filmic shoulder (Narkowicz's fit of ACES), then back to display gamma.
+    vec3 x = lin * uFog.w;
+    vec3 col = sqrt(clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0));
+    float f = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+    if (f > 0.0) col = mix(col, skyColor(-V, 0.0), f);
+    fragColor = vec4(col, base.a);
+}
+)";
+
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in vec4 iRow0;
+layout(location = 5) in vec4 iRow1;
+layout(location = 6) in vec4 iRow2;
+uniform mat4 uViewProj;
+void main() {
+    vec4 p = vec4(aPos, 1.0);
+    gl_Position = uViewProj * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
+}
+)";
+
+const char* const kDepthFragment = R"(
+void main() {}
+)";
+
+const char* const kSkyVertex = R"(
+layout(location = 0) in vec2 aPos;
+uniform mat4 uInvViewProj;  // of the view without its translation
+out vec3 vDir;
+void main() {
+    vec4 p = uInvViewProj * vec4(aPos, 1.0, 1.0);
+    vDir = p.xyz / p.w;
+    gl_Position = vec4(aPos, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = BW_SKY_GLSL R"(
+in vec3 vDir;
+uniform sampler2D uClouds;
+uniform vec4 uCloudParams;  // uv scale, drift u, drift v, opacity
+uniform vec3 uCloudColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 d = normalize(vDir);
+    vec3 c = skyColor(d, 1.0);
+    if (d.y > 0.01) {
+        vec2 uv = d.xz / (d.y + 0.15) * uCloudParams.x + uCloudParams.yz;
+        float a = texture(uClouds, uv).a * uCloudParams.w * smoothstep(0.0, 0.1, d.y);
+        c = mix(c, uCloudColor, a);
+    }
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUV;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    vWorld = aPos;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kParticleFragment = BW_SKY_GLSL R"(
+in vec2 vUV;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform vec3 uCamPos;
+uniform vec4 uFog;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTexture, vUV) * vColor;
+    vec3 toCam = uCamPos - vWorld;
+    float dist = length(toCam);
+    float f = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+    fragColor = vec4(mix(c.rgb, skyColor(-toCam / max(dist, 1e-4), 0.0), f), c.a);
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;  // pixels
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform float uAlphaMask;  // 1: the texture's red channel is the coverage of a text mask
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vUV);
+    fragColor = uAlphaMask > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+
+}  // namespace bw::detail

@@ -1,0 +1,78 @@
+#include "shadow_map.h"
+
+#include <cmath>
+
+namespace bw::detail {
+
+namespace {
+constexpr float kCasterReach = 80.0f;  // m behind the square (towards the sun) still casting
+}
+
+ShadowMap::~ShadowMap() {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (tex_) glDeleteTextures(1, &tex_);
+}
+
+void ShadowMap::ensure(int resolution) {
+    if (resolution == res_ && tex_) return;
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (tex_) glDeleteTextures(1, &tex_);
+    res_ = resolution;
+    glGenTextures(1, &tex_);
+    glBindTexture(GL_TEXTURE_2D, tex_);
+    // 16 bits resolve millimetres over the map's depth range and halve what each lookup reads.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, res_, res_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void ShadowMap::fit(Vec3 cameraPos, Vec3 cameraForward, Vec3 lightDir, float distance) {
+    Vec3 L = lightDir.normalized();
+    if (L.sqrLength() < 0.5f) L = {0, -1, 0};
+    // The square is centred half the distance ahead along the ground and reaches back past the camera.
+    Vec3 flat{cameraForward.x, 0, cameraForward.z};
+    flat = flat.sqrLength() > 1e-6f ? flat.normalized() : Vec3{};
+    Vec3 centre = cameraPos + flat * (distance * 0.5f);
+    radius_ = distance * 0.75f;
+    texel_ = 2 * radius_ / static_cast<float>(res_ > 0 ? res_ : 1);
+
+    Vec3 up = std::fabs(L.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+    Vec3 right = cross(L, up).normalized();
+    Vec3 lup = cross(right, L);
+    // Whole texels in the light's plane.
+    float cx = std::floor(dot(centre, right) / texel_) * texel_;
+    float cy = std::floor(dot(centre, lup) / texel_) * texel_;
+    float cz = dot(centre, L);
+    centre = right * cx + lup * cy + L * cz;
+
+    float back = radius_ + kCasterReach;
+    depth_ = back + radius_ * 2;
+    Vec3 eye = centre - L * back;
+    view_ = Mat4::lookAt(eye, centre, lup);
+    Mat4 proj = Mat4::ortho(-radius_, radius_, -radius_, radius_, 0.0f, depth_);
+    viewProj_ = proj * view_;
+    Mat4 bias;
+    bias.m[0] = 0.5f, bias.m[5] = 0.5f, bias.m[10] = 0.5f;
+    bias.m[12] = 0.5f, bias.m[13] = 0.5f, bias.m[14] = 0.5f;
+    shadow_ = bias * viewProj_;
+}
+
+bool ShadowMap::covers(Vec3 c, float r) const {
+    Vec3 p = view_.transformPoint(c);
+    return std::fabs(p.x) <= radius_ + r && std::fabs(p.y) <= radius_ + r && -p.z >= -r && -p.z <= depth_ + r;
+}
+
+}  // namespace bw::detail

@@ -1,0 +1,50 @@
+// Static renderers merged into a few meshes: one per (texture, shadow flags, 40 m cell), with the
+// world placement, colour and texture scale baked into the vertices; each in a detailed and a
+// coarse version.
+#pragma once
+
+#include <vector>
+
+#include "gpu_mesh.h"
+
+namespace bw::detail {
+
+class StaticBatcher {
+public:
+    struct Batch {
+        GpuMesh mesh;
+        GpuMesh coarse;  // the same with coarse round shapes: far away, and for shadows
+        TextureKind texture = TextureKind::None;
+        bool castShadows = true;
+        bool receiveShadows = true;
+        Vec3 boundsMin, boundsMax;  // world, m
+        Vec3 centre;                // world, m
+        float radius = 0;           // bounding sphere, m
+        int triangles = 0;
+    };
+
+    StaticBatcher();
+    ~StaticBatcher();
+    // Rebuilds the batches when the world's static set changed, or a batched renderer moved (that
+    // one is drawn on its own from then on). Needs the renderers' mesh ids resolved.
+    void update(RenderWorld& world, MeshCache& meshes);
+    const std::vector<Batch>& batches() const { return batches_; }
+    // Whether a renderer is drawn by a batch this frame.
+    static bool inBatch(const MeshRenderer& r) { return r.resolved.inBatch; }
+    // Whether a renderer belongs in a batch (the renderer marks the statics dirty when this and
+    // inBatch disagree, for instance when code sets isStatic after adding the component).
+    static bool wantsBatch(const MeshRenderer& r) {
+        return r.batchable() && r.resolved.meshId >= 0 && r.resolved.coarseMeshId >= 0;
+    }
+
+private:
+    void rebuild(RenderWorld& world, MeshCache& meshes);
+
+    std::vector<Batch> batches_;
+    std::vector<MeshRenderer*> members_;  // batched renderers, checked for moves
+    uint64_t builtVersion_ = 0;
+    void merge(const std::vector<MeshRenderer*>& group, MeshCache& meshes, bool coarse, Vec3& lo, Vec3& hi);
+    MeshData scratch_;
+};
+
+}  // namespace bw::detail

@@ -1,0 +1,46 @@
+#include "texture_bank.h"
+
+#include "texture_generator.h"
+
+namespace bw::detail {
+
+namespace {
+GLuint upload(const TextureData& t, bool mipmaps, bool repeat, float anisotropy) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        if (anisotropy > 1.0f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    return id;
+}
+}  // namespace
+
+void TextureBank::create(float anisotropy) {
+    for (size_t i = 0; i < textures_.size(); ++i) {
+        auto kind = static_cast<TextureKind>(i);
+        textures_[i] = upload(generateTexture(kind), kind != TextureKind::None, true, anisotropy);
+    }
+    spot_ = upload(generateParticleSpot(), true, false, 0);
+    clouds_ = upload(generateClouds(), true, true, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+TextureBank::~TextureBank() {
+    for (GLuint t : textures_)
+        if (t) glDeleteTextures(1, &t);
+    if (spot_) glDeleteTextures(1, &spot_);
+    if (clouds_) glDeleteTextures(1, &clouds_);
+}
+
+}  // namespace bw::detail

@@ -1,0 +1,118 @@
+#include "ui_renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "shader_sources.h"
+
+namespace bw::detail {
+
+namespace {
+const void* at(size_t offset) { return reinterpret_cast<const void*>(offset); }
+
+// Grows a buffer to at least `bytes` (doubling), or refills it in place.
+void upload(GLenum target, size_t& capacity, const void* data, size_t bytes) {
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+}  // namespace
+
+void UiRenderer::create(bool gles) {
+    program_.build("ui", gles, "", kUiVertex, kUiFragment);
+    uScreen_ = program_.uniform("uScreen");
+    uTexture_ = program_.uniform("uTexture");
+    uAlphaMask_ = program_.uniform("uAlphaMask");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    vboCapacity_ = 64 * 1024;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    iboCapacity_ = 32 * 1024;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboCapacity_), nullptr, GL_DYNAMIC_DRAW);
+    const GLsizei stride = sizeof(Vertex2D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex2D, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex2D, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex2D, rgba)));
+    glBindVertexArray(0);
+}
+
+UiRenderer::~UiRenderer() {
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
+}
+
+int UiRenderer::draw(const DrawList2D& list, int width, int height, ImageCache& images, GLuint white,
+                     uint64_t frame) {
+    images.beginFrame(list.keepAlive, frame);
+    if (list.commands.empty() || list.indices.empty()) return 0;
+    // An index past the vertices would make GL read outside the buffer: such a list is not drawn.
+    uint32_t maxIndex = 0;
+    for (uint32_t i : list.indices) maxIndex = std::max(maxIndex, i);
+    if (maxIndex >= list.vertices.size()) return -1;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    upload(GL_ARRAY_BUFFER, vboCapacity_, list.vertices.data(), list.vertices.size() * sizeof(Vertex2D));
+    upload(GL_ELEMENT_ARRAY_BUFFER, iboCapacity_, list.indices.data(),
+           list.indices.size() * sizeof(uint32_t));
+
+    program_.use();
+    glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(uTexture_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    int calls = 0;
+    bool scissor = false;
+    float mask = -1;
+    GLuint bound = 0;
+    const size_t indexCount = list.indices.size();
+    for (const DrawCommand2D& c : list.commands) {
+        if (c.indexCount == 0 || c.firstIndex >= indexCount) continue;
+        uint32_t count = static_cast<uint32_t>(std::min<size_t>(c.indexCount, indexCount - c.firstIndex));
+        if (c.clipW > 0) {
+            if (c.clipH <= 0) continue;
+            if (!scissor) {
+                glEnable(GL_SCISSOR_TEST);
+                scissor = true;
+            }
+            glScissor(c.clipX, c.clipY, c.clipW, c.clipH);
+        } else if (scissor) {
+            glDisable(GL_SCISSOR_TEST);
+            scissor = false;
+        }
+        GLuint tex = c.image ? images.texture(c.image, frame) : 0;
+        if (!tex) tex = white;
+        if (tex != bound) {
+            glBindTexture(GL_TEXTURE_2D, tex);
+            bound = tex;
+        }
+        float m = c.alphaTexture && c.image ? 1.0f : 0.0f;
+        if (m != mask) {
+            glUniform1f(uAlphaMask_, m);
+            mask = m;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       at(c.firstIndex * sizeof(uint32_t)));
+        ++calls;
+    }
+    if (scissor) glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    return calls;
+}
+
+}  // namespace bw::detail

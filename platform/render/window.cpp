@@ -1,0 +1,120 @@
+#include <SDL.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "detail/gl.h"
+#include "render.h"
+
+namespace bw {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool gles = false;
+    bool fullScreen = false;
+    bool ownsVideo = false;  // this window initialised SDL's video part
+    std::string renderer;
+
+    ~Impl() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+namespace {
+
+void setAttributes(bool gles) {
+    SDL_GL_ResetAttributes();
+    if (gles) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // The frame is drawn into our own framebuffers; the window's needs colour only.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+}  // namespace
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::open(const WindowOptions& o) {
+    auto impl = std::make_unique<Impl>();
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            throw std::runtime_error(std::string("render: cannot start SDL video: ") + SDL_GetError());
+        impl->ownsVideo = true;
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (o.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+
+    // Desktop GL 3.3 core first (unless ES is asked for), then OpenGL ES 3.0.
+    std::string errors;
+    for (int attempt = 0; attempt < 2 && !impl->context; ++attempt) {
+        bool gles = attempt == 0 ? o.gles : !o.gles;
+        setAttributes(gles);
+        impl->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        o.width, o.height, flags);
+        if (!impl->window) {
+            errors += std::string(gles ? " ES 3.0: " : " GL 3.3: ") + SDL_GetError();
+            continue;
+        }
+        impl->context = SDL_GL_CreateContext(impl->window);
+        if (!impl->context) {
+            errors += std::string(gles ? " ES 3.0: " : " GL 3.3: ") + SDL_GetError();
+            SDL_DestroyWindow(impl->window);
+            impl->window = nullptr;
+            continue;
+        }
+        impl->gles = gles;
+    }
+    if (!impl->context) throw std::runtime_error("render: cannot open a window with OpenGL:" + errors);
+    SDL_GL_MakeCurrent(impl->window, impl->context);
+    impl->fullScreen = o.fullScreen;
+    const GLubyte* name = glGetString(GL_RENDERER);
+    const GLubyte* version = glGetString(GL_VERSION);
+    impl->renderer = std::string(name ? reinterpret_cast<const char*>(name) : "?") + " / " +
+                     (version ? reinterpret_cast<const char*>(version) : "?");
+    std::unique_ptr<Window> w(new Window(std::move(impl)));
+    w->setVsync(o.vsync);
+    return w;
+}
+
+void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
+
+void Window::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(impl_->window, &w, &h); }
+
+void Window::windowSize(int& w, int& h) const { SDL_GetWindowSize(impl_->window, &w, &h); }
+
+bool Window::setFullScreen(bool on) {
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    impl_->fullScreen = on;
+    return true;
+}
+
+bool Window::fullScreen() const { return impl_->fullScreen; }
+
+bool Window::setVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+
+bool Window::isGles() const { return impl_->gles; }
+
+uint32_t Window::sdlWindowId() const { return SDL_GetWindowID(impl_->window); }
+
+const std::string& Window::glRenderer() const { return impl_->renderer; }
+
+}  // namespace bw

@@ -1,0 +1,251 @@
+// The renderer drawing a known scene into a real GL context (Xvfb, the session's display or SDL's
+// offscreen driver): fog at the horizon, a shadow darker than lit ground, the UI on top where its
+// rectangle says, and the screenshot of it all.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/render/render.h"
+#include "test_display.h"
+#include "tests/support/test_support.h"
+
+using namespace bw;
+
+namespace {
+
+constexpr int kWidth = 480, kHeight = 270;
+const Color kFog{0.85f, 0.62f, 0.45f};
+const Color kMagenta{1, 0, 1, 1};
+
+struct Rgb {
+    float r, g, b;
+    float luma() const { return 0.3f * r + 0.59f * g + 0.11f * b; }
+};
+
+class GlRenderTest : public ::testing::Test {
+protected:
+    std::unique_ptr<Engine> engine;
+    RenderSystem* rs = nullptr;
+    Camera* cam = nullptr;
+    Light* sun = nullptr;
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+
+    void open(bool gles = false) {
+        const std::string& how = test::ensureTestDisplay();
+        EngineOptions eo;
+        eo.headless = false;
+        engine = std::make_unique<Engine>(eo);
+        RenderOptions ro;
+        ro.window.width = kWidth;
+        ro.window.height = kHeight;
+        ro.window.resizable = false;
+        ro.window.highDpi = false;
+        ro.window.gles = gles;
+        ro.limitFrameRate = false;
+        try {
+            rs = &RenderSystem::install(*engine, ro);
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no X server or GL to draw with (" << how << "): " << e.what();
+        }
+        ASSERT_TRUE(rs->hasWindow());
+        buildScene();
+    }
+
+    MeshRenderer* mesh(const char* name, const char* shape, Vec3 pos, Vec3 size, Color c, bool isStatic) {
+        SceneObject* o = engine->CreateObject(name);
+        o->transform().setPosition(pos);
+        auto* r = o->AddComponent<MeshRenderer>();  // fields set after enabling, as code-made objects do
+        r->mesh = shape;
+        r->size = size;
+        r->color = c;
+        r->isStatic = isStatic;
+        return r;
+    }
+
+    void buildScene() {
+        RenderWorld& world = RenderWorld::of(*engine);
+        world.settings.fog = true;
+        world.settings.fogColor = kFog;
+        world.settings.fogStartDistance = 20;
+        world.settings.fogEndDistance = 150;
+        world.settings.skyTopColor = Color{0.1f, 0.3f, 0.9f};
+        world.quality.setQualityLevel(4);
+        mesh("Ground", "plane", {0, 0, 0}, {2000, 0, 2000}, Color{0.6f, 0.6f, 0.6f}, true);
+        mesh("Block", "box", {0, 2, 0}, {2, 4, 2}, Color{0.9f, 0.1f, 0.1f}, false);
+        mesh("Shed", "box", {-6, 1, 5}, {2, 2, 2}, Color{0.1f, 0.8f, 0.1f}, true);
+        SceneObject* s = engine->CreateObject("Sun");
+        s->transform().setEulerAngles({50, 90, 0});  // travelling +x and down: shadows fall to +x
+        sun = s->AddComponent<Light>();
+        sun->shadows = LightShadows::Soft;
+        sun->shadowResolution = ShadowResolution::Medium;
+        SceneObject* c = engine->CreateObject("Camera");
+        c->transform().setPosition({0, 8, -16});
+        c->transform().LookAt(Vec3{0, 0, 8});
+        cam = c->AddComponent<Camera>();
+    }
+
+    void uiRect(float x, float y, float rw, float rh, Color c) {
+        DrawList2D& ui = engine->shared().ui;
+        uint32_t base = static_cast<uint32_t>(ui.vertices.size());
+        uint32_t rgba = packColor(c);
+        ui.vertices.push_back({x, y, 0, 0, rgba});
+        ui.vertices.push_back({x + rw, y, 1, 0, rgba});
+        ui.vertices.push_back({x + rw, y + rh, 1, 1, rgba});
+        ui.vertices.push_back({x, y + rh, 0, 1, rgba});
+        DrawCommand2D cmd;
+        cmd.firstIndex = static_cast<uint32_t>(ui.indices.size());
+        cmd.indexCount = 6;
+        ui.indices.insert(ui.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        ui.commands.push_back(cmd);
+    }
+
+    void draw(int frames = 2) {
+        engine->stepFrames(frames);
+        ASSERT_TRUE(rs->readLastFrame(pixels, w, h));
+        ASSERT_EQ(w, engine->shared().screenWidth);
+    }
+    Rgb at(int x, int y) const {
+        const uint8_t* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+    Rgb atWorld(Vec3 p) const {
+        Vec3 s = cam->WorldToScreenPoint(p);
+        return at(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+    static float distance(Rgb a, Color b) {
+        return std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+    }
+};
+
+TEST_F(GlRenderTest, FogColourAtTheHorizon) {
+    open();
+    if (!rs) return;
+    draw();
+    // The horizon: the view direction level with the camera, far beyond everything.
+    Vec3 flat = cam->transform().forward();
+    flat.y = 0;
+    Vec3 horizon = cam->WorldToScreenPoint(cam->transform().position() + flat.normalized() * 1e5f);
+    int y = static_cast<int>(std::lround(horizon.y));
+    ASSERT_GT(y, 2);
+    ASSERT_LT(y, h - 3);
+    for (int x : {w / 8, w / 2, w * 7 / 8}) {
+        EXPECT_LT(distance(at(x, y), kFog), 0.05f) << "x " << x;
+        EXPECT_LT(distance(at(x, y - 2), kFog), 0.05f) << "far ground melts into the fog, x " << x;
+    }
+    // High above the horizon the sky is its own colour again.
+    EXPECT_GT(distance(at(w / 2, h - 1), kFog), 0.15f);
+}
+
+TEST_F(GlRenderTest, ShadowIsDarkerThanLitGroundAndGoesWithTheQualityLevel) {
+    open();
+    if (!rs) return;
+    const Vec3 shadowed{2.6f, 0, 0}, lit{2.6f, 0, -3.5f};
+    struct Case {
+        int level;
+        bool shadows;
+    };
+    for (Case c : {Case{4, true}, Case{2, true}, Case{0, false}}) {
+        RenderWorld::of(*engine).quality.setQualityLevel(c.level);
+        sun->shadowResolution = c.level == 2 ? ShadowResolution::Low : ShadowResolution::Medium;
+        draw();
+        float inShadow = atWorld(shadowed).luma(), inSun = atWorld(lit).luma();
+        if (c.shadows) {
+            EXPECT_GT(rs->stats().shadowResolution, 0) << "level " << c.level;
+            EXPECT_LT(inShadow, inSun * 0.8f) << "level " << c.level;
+        } else {
+            EXPECT_EQ(rs->stats().shadowResolution, 0);
+            EXPECT_NEAR(inShadow, inSun, inSun * 0.05f) << "level " << c.level;
+        }
+    }
+}
+
+TEST_F(GlRenderTest, MeshesAppearWhereTheyStandIncludingCodeMadeStatics) {
+    open();
+    if (!rs) return;
+    draw();
+    Rgb block = atWorld({0, 2.5f, -1});
+    EXPECT_GT(block.r, block.g + 0.2f);
+    Rgb shed = atWorld({-6, 1.2f, 4});
+    EXPECT_GT(shed.g, shed.r + 0.2f);
+    EXPECT_GE(rs->stats().staticBatches, 1);
+    EXPECT_GE(rs->stats().instances, 1);
+    // Taking its own material moves a static renderer out of the batch; it still draws, in its new colour.
+    MeshRenderer* shedRenderer = RenderWorld::of(*engine).meshRenderers()[2];
+    ASSERT_EQ(shedRenderer->gameObject()->name(), "Shed");
+    shedRenderer->material().SetColor(Color{0.1f, 0.1f, 0.9f});
+    draw();
+    shed = atWorld({-6, 1.2f, 4});
+    EXPECT_GT(shed.b, shed.g + 0.2f);
+    // Disabled renderers are not drawn.
+    shedRenderer->setEnabled(false);
+    draw();
+    EXPECT_GT(distance(atWorld({-6, 1.2f, 4}), Color{0.1f, 0.1f, 0.9f}), 0.3f);
+}
+
+TEST_F(GlRenderTest, UiRectangleOnTopWhereItsRectSays) {
+    open();
+    if (!rs) return;
+    uiRect(40, 30, 100, 60, kMagenta);
+    uiRect(300, 150, 60, 60, Color{0, 1, 0, 0.5f});  // half see-through over the scene
+    draw();
+    EXPECT_LT(distance(at(41, 31), kMagenta), 0.02f);
+    EXPECT_LT(distance(at(138, 88), kMagenta), 0.02f);
+    EXPECT_GT(distance(at(38, 60), kMagenta), 0.3f);
+    EXPECT_GT(distance(at(90, 92), kMagenta), 0.3f);
+    Rgb blend = at(330, 180);
+    EXPECT_GT(blend.g, 0.45f);
+    EXPECT_LT(blend.g, 0.99f);
+    EXPECT_EQ(rs->stats().uiCommands, 2);
+}
+
+TEST_F(GlRenderTest, ScreenshotIsTheLastFrameTopRowFirst) {
+    open();
+    if (!rs) return;
+    test::TempDir dir;
+    uiRect(10, 10, 30, 20, kMagenta);  // bottom left of the screen
+    draw();
+    std::string file = dir.str() + "/shot.png";
+    ASSERT_TRUE(rs->saveScreenshot(file));
+    int pw = 0, ph = 0, n = 0;
+    unsigned char* png = stbi_load(file.c_str(), &pw, &ph, &n, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(pw, w);
+    EXPECT_EQ(ph, h);
+    auto pngAt = [&](int x, int yFromTop) {
+        const unsigned char* p = png + (yFromTop * pw + x) * 4;
+        return Rgb{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    };
+    EXPECT_LT(distance(pngAt(20, ph - 1 - 15), kMagenta), 0.02f);
+    EXPECT_GT(distance(pngAt(20, 15), kMagenta), 0.3f);
+    EXPECT_EQ(png[3], 255);
+    stbi_image_free(png);
+    EXPECT_FALSE(rs->saveScreenshot(dir.str() + "/no/such/folder/shot.png"));
+}
+
+TEST_F(GlRenderTest, OpenGlEsContextDrawsTheSameScene) {
+    open(true);
+    if (!rs) return;
+    if (!rs->window()->isGles()) GTEST_SKIP() << "no OpenGL ES context here: " << rs->window()->glRenderer();
+    draw();
+    Rgb block = atWorld({0, 2.5f, -1});
+    EXPECT_GT(block.r, block.g + 0.2f);
+    EXPECT_GT(rs->stats().shadowResolution, 0);
+}
+
+TEST_F(GlRenderTest, WindowFactsReachTheEngine) {
+    open();
+    if (!rs) return;
+    const SharedState& s = engine->shared();
+    EXPECT_TRUE(s.windowOpen);
+    EXPECT_EQ(s.screenWidth, kWidth);
+    EXPECT_EQ(s.screenHeight, kHeight);
+    EXPECT_EQ(engine->application().screenWidth, kWidth);
+    EXPECT_TRUE(static_cast<bool>(engine->application().fullScreenHandler));
+    EXPECT_NE(rs->window()->sdlWindowId(), 0u);
+}
+
+}  // namespace
