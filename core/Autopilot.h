@@ -20,18 +20,18 @@ public:
 
     enum class Mode { Waiting, Driving, Reversing, Finished };
 
-    float minLookAhead = 7.0f;        // m ahead of the rear axle at a standstill
-    float lookAheadPerSpeed = 0.8f;   // m more per m/s of speed
-    float maxLookAhead = 30.0f;       // m
-    float reactionTime = 0.6f;        // s of driving ahead whose planned speed is already heeded
-    float cruiseThrottle = 0.3f;      // throttle at the target speed (rolling and air drag), 0..1
-    float throttleGain = 0.09f;       // more throttle per km/h below the target speed
-    float brakeGain = 0.05f;          // brake per km/h above the target speed
-    float coastBand = 2.5f;           // km/h above the target that are only coasted off
-    float stuckSpeed = 1.5f;          // km/h below which a throttling bus counts as not moving
-    float stuckAfter = 2.0f;          // s of throttling without moving before reversing
-    float reverseFor = 2.5f;          // s of reversing to get free
-    float finishSpeed = 3.0f;         // km/h below which the bus past the route's end holds still
+    float minLookAhead = 7.0f;       // m ahead of the rear axle at a standstill
+    float lookAheadPerSpeed = 0.8f;  // m more per m/s of speed
+    float maxLookAhead = 30.0f;      // m
+    float reactionTime = 0.6f;       // s of driving ahead whose planned speed is already heeded
+    float cruiseThrottle = 0.3f;     // throttle at the target speed (rolling and air drag), 0..1
+    float throttleGain = 0.09f;      // more throttle per km/h below the target speed
+    float brakeGain = 0.05f;         // brake per km/h above the target speed
+    float coastBand = 2.5f;          // km/h above the target that are only coasted off
+    float stuckSpeed = 1.5f;         // km/h below which a throttling bus counts as not moving
+    float stuckAfter = 2.0f;         // s of throttling without moving before reversing
+    float reverseFor = 2.5f;         // s of reversing to get free
+    float finishSpeed = 3.0f;        // km/h below which the bus past the route's end holds still
 
     // Puts an autopilot on the object of the bus's vehicle controller (found on the object, above
     // or below it); returns it, or null when there is no vehicle controller.
@@ -79,11 +79,11 @@ private:
     bw::Vec3 rearAxle_{0, 0, -3};  // m, in the bus's own axes
     float wheelBase_ = 6.0f;       // m between the axles
     Mode mode_ = Mode::Waiting;
-    int segment_ = -1;           // route segment found last
-    float along_ = 0;            // m along the route
-    float target_ = 0;           // km/h
-    float stuckTime_ = 0;        // s throttling without moving
-    float reverseTime_ = 0;      // s left of reversing
-    float lastSteer_ = 0;        // -1..1
+    int segment_ = -1;       // route segment found last
+    float along_ = 0;        // m along the route
+    float target_ = 0;       // km/h
+    float stuckTime_ = 0;    // s throttling without moving
+    float reverseTime_ = 0;  // s left of reversing
+    float lastSteer_ = 0;    // -1..1
     int reverses_ = 0;
 };

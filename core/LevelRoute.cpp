@@ -9,15 +9,16 @@
 
 namespace {
 
-constexpr float kKmh = 3.6f;               // km/h per m/s
-constexpr int kSearchBehind = 3;           // segments searched behind the hint
-constexpr int kSearchAhead = 12;           // segments searched ahead of the hint
-constexpr float kLostDistance = 18.0f;     // m from the route at which the whole route is searched again
-constexpr float kMinCornerSpeed = 8.0f;    // km/h the bend limit never goes below
+constexpr float kKmh = 3.6f;             // km/h per m/s
+constexpr int kSearchBehind = 3;         // segments searched behind the hint
+constexpr int kSearchAhead = 12;         // segments searched ahead of the hint
+constexpr float kLostDistance = 18.0f;   // m from the route at which the whole route is searched again
+constexpr float kMinCornerSpeed = 8.0f;  // km/h the bend limit never goes below
 
 // Curvature of the circle through three points, seen from above, 1/m.
 float curvature(bw::Vec3 a, bw::Vec3 b, bw::Vec3 c) {
-    float abx = b.x - a.x, abz = b.z - a.z, acx = c.x - a.x, acz = c.z - a.z, bcx = c.x - b.x, bcz = c.z - b.z;
+    float abx = b.x - a.x, abz = b.z - a.z, acx = c.x - a.x, acz = c.z - a.z, bcx = c.x - b.x,
+          bcz = c.z - b.z;
     float ab = std::sqrt(abx * abx + abz * abz), ac = std::sqrt(acx * acx + acz * acz);
     float bc = std::sqrt(bcx * bcx + bcz * bcz);
     float den = ab * ac * bc;
@@ -51,9 +52,12 @@ void LevelRoute::prepare() {
         float k = bend[i];
         if (i > 0) k = std::max(k, bend[i - 1]);
         if (i + 1 < n) k = std::max(k, bend[i + 1]);
-        float limit = k > 1e-5f ? std::sqrt(cornerAcceleration / k) * kKmh : std::numeric_limits<float>::max();
+        float limit =
+            k > 1e-5f ? std::sqrt(cornerAcceleration / k) * kKmh : std::numeric_limits<float>::max();
         plan_[i] = std::max(0.0f, std::min(points[i].speed, std::max(limit, kMinCornerSpeed)));
     }
+    // The route ends where the bus is to stand.
+    if (n > 0) plan_[n - 1] = 0;
     // Braking in time: no point may be faster than what still stops for the slower points after it.
     for (size_t i = n; i-- > 1;) {
         float next = plan_[i] / kKmh;

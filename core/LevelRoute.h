@@ -3,9 +3,9 @@
 // templates carry one; the autopilot drives it.
 //
 // From the advised speeds the route plans the speed at every distance along it: never above the
-// advised speed, slow enough for the bend at each point (a sideways acceleration limit), and braking
-// in time for every slower point ahead (a deceleration limit). Everything is worked out when the
-// route is created, so the per-frame queries neither search the whole route nor allocate.
+// advised speed, slow enough for the bend at each point (a sideways acceleration limit), braking in
+// time for every slower point ahead (a deceleration limit), and to a stop at its last point. Everything is
+// worked out when the route is created, so the per-frame queries neither search the whole route nor allocate.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +41,7 @@ public:
     size_t size() const { return world_.size(); }
     float length() const { return dist_.empty() ? 0.0f : dist_.back(); }  // m
     bw::Vec3 worldPoint(size_t i) const { return world_[i]; }
-    float distanceAt(size_t i) const { return dist_[i]; }  // m from the start to point i
+    float distanceAt(size_t i) const { return dist_[i]; }    // m from the start to point i
     float plannedSpeed(size_t i) const { return plan_[i]; }  // km/h
     // The point at a distance along the route (clamped to its ends), m.
     bw::Vec3 pointAt(float along) const;
@@ -68,10 +68,10 @@ private:
     void refreshIfMoved();
     float projectOn(bw::Vec3 p, int segment, float& distSq) const;
 
-    std::vector<bw::Vec3> world_;  // m, world space
-    std::vector<float> dist_;      // m along the route at each point
-    std::vector<float> plan_;      // km/h planned at each point
-    uint64_t preparedVersion_ = 0;  // the transform version the world points were made for
+    std::vector<bw::Vec3> world_;              // m, world space
+    std::vector<float> dist_;                  // m along the route at each point
+    std::vector<float> plan_;                  // km/h planned at each point
+    uint64_t preparedVersion_ = 0;             // the transform version the world points were made for
     bw::Ref<M_PlayerController> attachedBus_;  // the bus the autopilot was last put on
 };
 

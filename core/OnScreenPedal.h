@@ -8,8 +8,8 @@
 
 class OnScreenPedal : public bw::Component {
 public:
-    bw::Event onPress;    // called when the first pointer goes down on the button
-    bw::Event onRelease;  // called when the last pointer lets go (or the button is hidden while held)
+    bw::Event onPress;          // called when the first pointer goes down on the button
+    bw::Event onRelease;        // called when the last pointer lets go (or the button is hidden while held)
     float pressedScale = 0.9f;  // drawn size while held, share of the resting size
 
     void OnPointerDown(const bw::PointerEvent& e) override;
@@ -26,6 +26,6 @@ public:
 
 private:
     void letGo();
-    int pointers_ = 0;         // pointers holding the button
+    int pointers_ = 0;  // pointers holding the button
     bw::Vec3 restScale_{1, 1, 1};
 };

@@ -31,7 +31,7 @@ private:
 
     bool held_ = false;
     int pointerId_ = -1;
-    float angle_ = 0;       // degrees, right (clockwise) positive
-    float grabAngle_ = 0;   // pointer angle last seen, degrees
-    float applied_ = 2;     // steering last written, -1..1 (2: none yet)
+    float angle_ = 0;      // degrees, right (clockwise) positive
+    float grabAngle_ = 0;  // pointer angle last seen, degrees
+    float applied_ = 2;    // steering last written, -1..1 (2: none yet)
 };
