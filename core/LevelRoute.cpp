@@ -74,9 +74,15 @@ void LevelRoute::refreshIfMoved() {
 void LevelRoute::Update() {
     refreshIfMoved();
     if (!Autopilot::enabled) return;
-    M_PlayerController* bus = M_PlayerController::max.get();
-    if (!bus || bus == attachedBus_.get()) return;
-    if (Autopilot::attachTo(bus->gameObject())) attachedBus_ = bus;
+    // The live bus: the one the bus events sit on, else the vehicle controller's active player vehicle.
+    bw::RCC_CarController* car = nullptr;
+    if (M_PlayerController* bus = M_PlayerController::max.get()) {
+        car = bus->GetComponent<bw::RCC_CarController>();
+        if (!car) car = bus->gameObject()->GetComponentInParent<bw::RCC_CarController>();
+    }
+    if (!car) car = bw::RCC_CarController::activePlayerVehicle(engine());
+    if (!car || car == attachedCar_.get()) return;
+    if (Autopilot::attachTo(car->gameObject())) attachedCar_ = car;
 }
 
 bw::Vec3 LevelRoute::pointAt(float along) const {

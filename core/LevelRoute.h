@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
-
-class M_PlayerController;
+#include "platform/vehicle/vehicle.h"
 
 struct RoutePoint {
     bw::Vec3 position;  // m, in the route object's space
@@ -68,11 +67,11 @@ private:
     void refreshIfMoved();
     float projectOn(bw::Vec3 p, int segment, float& distSq) const;
 
-    std::vector<bw::Vec3> world_;              // m, world space
-    std::vector<float> dist_;                  // m along the route at each point
-    std::vector<float> plan_;                  // km/h planned at each point
-    uint64_t preparedVersion_ = 0;             // the transform version the world points were made for
-    bw::Ref<M_PlayerController> attachedBus_;  // the bus the autopilot was last put on
+    std::vector<bw::Vec3> world_;                 // m, world space
+    std::vector<float> dist_;                     // m along the route at each point
+    std::vector<float> plan_;                     // km/h planned at each point
+    uint64_t preparedVersion_ = 0;                // the transform version the world points were made for
+    bw::Ref<bw::RCC_CarController> attachedCar_;  // the bus the autopilot was last put on
 };
 
 // Registration of the route group (LevelRoute, Autopilot and the play scene's on-screen controls),

@@ -1,0 +1,355 @@
+// Levels driven start to finish by the autopilot, headless, through the real engine and content:
+//   per frame, the cost of a whole engine frame (game logic, user interface, tweens and physics;
+//   nothing is drawn headless): median and 99th percentile;
+//   simulated seconds per wall second for the whole run, start-up included;
+//   heap allocations per frame while the bus drives;
+//   loading: from asking for the play scene (with its level and bus) to the end of its first frame.
+//
+//   level_bench                      every level once, one line each, then the summary
+//   level_bench --level 9 --runs 5   one level, five runs
+//   level_bench --level 0 --screenshot out.png --at 30      a window (use scripts/with-xvfb), the frame
+//                                    at 30 s of game time
+//   level_bench --level 0 --screenshot out.png --complete   the level-complete page, once it has settled
+//   level_bench --level 0 --screenshot out.png --at 20 --tap Canvas/HUD/PauseButton
+//                                    buttons pressed (or --key F: the revive offer) at 20 s, the frame a
+//                                    little later
+//
+// Options: --bus B (default 0), --dt S (frame length, default 1/60 s), --data DIR (stored settings;
+// default a fresh folder under /tmp per run), --first-play (a fresh install: the tutorial is shown;
+// otherwise the player has seen it), --cold (the play scene is the first thing the program shows, so
+// its loading includes making the user interface's pictures and fonts; otherwise a small page was
+// shown first, as the menu is in the game), --detail (the start-up steps and every frame that
+// allocated).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/PlatformSetup.h"
+#include "bench/support/alloc_counter.h"
+#include "core/Autopilot.h"
+#include "core/GameStatics.h"
+#include "core/LevelRoute.h"
+#include "core/LevelRun.h"
+#include "core/M_PlayerController.h"
+#include "core/PlayerPrefs.h"
+#include "platform/content/content.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool gDetail = false;  // --detail: the start-up steps and each frame that allocated
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Options {
+    int level = -1;  // -1: all
+    int bus = 0;
+    int runs = 1;
+    float dt = 1.0f / 60.0f;
+    std::string screenshot;
+    double at = 5;
+    bool complete = false;
+    std::vector<std::string> taps;  // buttons pressed at `at` before the screenshot
+    std::string key;                // a key pressed at `at` ("F": the revive offer, "L": level complete)
+    std::string data;
+    bool firstPlay = false;  // the first-play tutorial is shown (a fresh install)
+    bool cold = false;       // the play scene is the first thing the program shows
+};
+
+struct RunResult {
+    std::string result;
+    int stars = 0;
+    double gameSeconds = 0;
+    double wallSeconds = 0;  // start-up included
+    double loadMs = 0;       // request to the end of the first frame
+    double medianMs = 0;     // per frame
+    double p99Ms = 0;        // per frame
+    long long frames = 0;
+    long long drivingFrames = 0;
+    long long drivingAllocations = 0;
+    long long framesWithAllocations = 0;
+};
+
+class Session {
+public:
+    Session(bool window, const std::string& dataDir) : engine_(options(window)) {
+        resetGameStatics();
+        resetRouteStatics();
+        engine_.log().setLevel(bw::LogLevel::Off);
+        registerPlatformTypes(registry_);
+        registerCoreTypes(registry_);
+        registerRouteTypes(registry_);
+        PlatformSetup setup;
+        setup.window = window;
+        installPlatform(engine_, setup);
+        auto& prefs = bw::PrefsSystem::install(engine_, dataDir);
+        PlayerPrefs::bind(&prefs.prefs());
+        content_ = std::make_unique<bw::ContentLibrary>(engine_, registry_, BW_LEVEL_CONTENT_DIR);
+        content_->install();
+    }
+    ~Session() {
+        PlayerPrefs::bind(nullptr);
+        resetGameStatics();
+        resetRouteStatics();
+    }
+    bw::Engine& engine() { return engine_; }
+
+    // What a running game has done before it opens the play scene from the menu: its sounds are
+    // loaded, the user interface's pictures painted and its fonts made (a frame of a small page).
+    void warmUp(float dt) {
+        content_->buildSceneFromString(
+            R"({"objects": [{"name": "Sounds", "components": [{"type": "SoundManager"}]},
+            {"name": "Page", "components": [{"type": "Canvas"}],
+            "children": [{"name": "Label", "components": [{"type": "RectTransform"},
+                {"type": "Text", "text": "Loading 0123456789", "fontSize": 30, "fontStyle": "Bold"}]},
+                {"name": "Picture", "components": [{"type": "RectTransform"}, {"type": "Image", "sprite": "star"}]},
+                {"name": "Note", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "abc"}]}]}]})",
+            "warm-up page");
+        engine_.step(dt);
+        bw::SpriteLibrary& sprites = bw::UISystem::of(engine_).sprites();
+        for (const std::string& name : sprites.names()) sprites.find(name);
+    }
+
+    bool start(int level, int bus, bool returning) {
+        // A returning player has seen the first-play tutorial.
+        if (returning) PlayerPrefs::SetInt("tutorial", 1);
+        auto t0 = Clock::now();
+        if (!LevelRun::prepare(engine_, level, bus)) return false;
+        Autopilot::enabled = true;
+        auto t1 = Clock::now();
+        bool ok = engine_.LoadSceneNow("Brindlewick");
+        if (gDetail) std::printf("prepare %.2f ms, scene %.2f ms\n", ms(t1 - t0), ms(Clock::now() - t1));
+        return ok;
+    }
+
+private:
+    static bw::EngineOptions options(bool window) {
+        bw::EngineOptions o;
+        o.headless = !window;
+        return o;
+    }
+    bw::Engine engine_;
+    bw::ComponentRegistry registry_;
+    std::unique_ptr<bw::ContentLibrary> content_;
+};
+
+std::string freshDataDir(const Options& o, int run) {
+    if (!o.data.empty()) return o.data;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("level_bench_" + std::to_string(::getpid()) + "_" + std::to_string(run));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+bool driving() {
+    M_PlayerController* bus = M_PlayerController::max.get();
+    if (!bus) return false;
+    Autopilot* pilot = bus->GetComponent<Autopilot>();
+    return pilot && pilot->mode() == Autopilot::Mode::Driving;
+}
+
+RunResult drive(const Options& o, int level, int run) {
+    RunResult r;
+    std::string dir = freshDataDir(o, run);
+    std::vector<double> frameMs;
+    frameMs.reserve(40000);
+    auto begin = Clock::now();
+    Clock::time_point endLoop;
+    {
+        Session session(false, dir);
+        bw::Engine& e = session.engine();
+        if (!o.cold) session.warmUp(o.dt);
+        auto request = Clock::now();
+        if (gDetail) std::printf("setup %.2f ms\n", ms(request - begin));
+        if (!session.start(level, o.bus, !o.firstPlay)) {
+            r.result = "no such level or bus";
+            return r;
+        }
+        auto s0 = Clock::now();
+        e.step(o.dt);
+        r.loadMs = ms(Clock::now() - request);
+        if (gDetail) std::printf("first frame %.2f ms\n", ms(Clock::now() - s0));
+        LevelSummary s = LevelRun::summary();
+        const double limit = 400;  // s of game time: far more than any level needs
+        while (s.result == "running" && e.time().time < limit) {
+            bool wasDriving = driving();
+            long long before = bw::bench::allocationCount();
+            auto t0 = Clock::now();
+            e.step(o.dt);
+            auto t1 = Clock::now();
+            long long made = bw::bench::allocationCount() - before;
+            frameMs.push_back(ms(t1 - t0));
+            if (wasDriving && driving()) {
+                ++r.drivingFrames;
+                r.drivingAllocations += made;
+                if (made > 0) ++r.framesWithAllocations;
+                if (made > 0 && gDetail) std::printf("alloc %lld at %.2f\n", made, e.time().time);
+            }
+            s = LevelRun::summary();
+        }
+        r.result = s.result;
+        r.stars = s.stars;
+        r.gameSeconds = e.time().time;
+        r.frames = static_cast<long long>(e.time().frameCount);
+        endLoop = Clock::now();
+    }
+    if (gDetail) std::printf("teardown %.2f ms\n", ms(Clock::now() - endLoop));
+    r.wallSeconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    std::sort(frameMs.begin(), frameMs.end());
+    if (!frameMs.empty()) {
+        r.medianMs = frameMs[frameMs.size() / 2];
+        r.p99Ms = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
+    }
+    std::filesystem::remove_all(dir);
+    return r;
+}
+
+bw::SceneObject* find(bw::Engine& e, const std::string& path) {
+    auto slash = path.find('/');
+    for (bw::SceneObject* r : e.roots()) {
+        if (r->name() != path.substr(0, slash)) continue;
+        if (slash == std::string::npos) return r;
+        if (bw::Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+int screenshot(const Options& o) {
+    int level = o.level < 0 ? 0 : o.level;
+    std::string dir = freshDataDir(o, 0);
+    Session session(true, dir);
+    bw::Engine& e = session.engine();
+    if (!session.start(level, o.bus, !o.firstPlay)) {
+        std::fprintf(stderr, "level_bench: cannot start level %d with bus %d\n", level, o.bus);
+        return 1;
+    }
+    double settleUntil = -1;
+    while (true) {
+        e.step(o.dt);
+        double t = e.time().time;
+        if (!o.complete && t >= o.at) {
+            if (o.taps.empty() && o.key.empty()) break;
+            for (const std::string& path : o.taps) {
+                std::string why = tapObject(e, find(e, path));
+                if (!why.empty())
+                    std::fprintf(stderr, "level_bench: tap %s: %s\n", path.c_str(), why.c_str());
+            }
+            if (o.key == "F") e.input().pressKey(bw::Key::F);
+            if (o.key == "L") e.input().pressKey(bw::Key::L);
+            // Frames, not game time: a pause stops the clock.
+            for (int i = 0; i < 45; ++i) e.step(o.dt);
+            break;
+        }
+        if (o.complete) {
+            LevelSummary s = LevelRun::summary();
+            if (s.result != "running" && settleUntil < 0) settleUntil = t + 2.5;
+            if (settleUntil >= 0 && t >= settleUntil) break;
+            if (t > 400) break;
+        }
+    }
+    std::string err = screenshotTo(e, o.screenshot);
+    if (!err.empty()) {
+        std::fprintf(stderr, "level_bench: %s\n", err.c_str());
+        return 1;
+    }
+    std::printf("wrote %s at %.2f s of game time\n", o.screenshot.c_str(), e.time().time);
+    std::filesystem::remove_all(dir);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--level")
+            o.level = std::atoi(next().c_str());
+        else if (a == "--bus")
+            o.bus = std::atoi(next().c_str());
+        else if (a == "--runs")
+            o.runs = std::max(1, std::atoi(next().c_str()));
+        else if (a == "--dt")
+            o.dt = static_cast<float>(std::atof(next().c_str()));
+        else if (a == "--screenshot")
+            o.screenshot = next();
+        else if (a == "--at")
+            o.at = std::atof(next().c_str());
+        else if (a == "--complete")
+            o.complete = true;
+        else if (a == "--tap")
+            o.taps.push_back(next());
+        else if (a == "--key")
+            o.key = next();
+        else if (a == "--data")
+            o.data = next();
+        else if (a == "--first-play")
+            o.firstPlay = true;
+        else if (a == "--cold")
+            o.cold = true;
+        else if (a == "--detail")
+            gDetail = true;
+        else {
+            std::fprintf(stderr, "level_bench: unknown option %s\n", a.c_str());
+            return 2;
+        }
+    }
+    if (!o.screenshot.empty()) return screenshot(o);
+
+    std::printf(
+        "level  run  result     stars  game s  wall s  sim/wall  cold load ms  load ms  median ms  p99 ms  "
+        "allocs/driving frame  frames with allocs\n");
+    std::vector<double> medians, p99s, loads, coldLoads;
+    double worstRatio = 1e9, longestGame = 0, longestRatio = 0;
+    int first = o.level < 0 ? 0 : o.level, last = o.level < 0 ? 11 : o.level;
+    int run = 0;
+    for (int level = first; level <= last; ++level)
+        for (int k = 0; k < o.runs; ++k) {
+            // The figures of a run of the program that opens the play scene first (start-up included)...
+            Options coldRun = o;
+            coldRun.cold = true;
+            RunResult r = drive(coldRun, level, run++);
+            // ...and the loading as from the menu: a run whose program had shown a page first.
+            double load = o.cold ? r.loadMs : drive(o, level, run++).loadMs;
+            double ratio = r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0;
+            double perFrame =
+                r.drivingFrames ? static_cast<double>(r.drivingAllocations) / r.drivingFrames : 0;
+            std::printf(
+                "%5d  %3d  %-9s  %5d  %6.1f  %6.3f  %8.0f  %12.2f  %7.2f  %9.4f  %6.4f  %20.3f  %18lld\n",
+                level, k, r.result.c_str(), r.stars, r.gameSeconds, r.wallSeconds, ratio, r.loadMs, load,
+                r.medianMs, r.p99Ms, perFrame, r.framesWithAllocations);
+            medians.push_back(r.medianMs);
+            p99s.push_back(r.p99Ms);
+            loads.push_back(load);
+            coldLoads.push_back(r.loadMs);
+            worstRatio = std::min(worstRatio, ratio);
+            if (r.gameSeconds > longestGame) {
+                longestGame = r.gameSeconds;
+                longestRatio = ratio;
+            }
+        }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    std::printf(
+        "\nmedian of the runs: frame median %.4f ms, frame p99 %.4f ms, load %.2f ms (cold %.2f ms)\n",
+        median(medians), median(p99s), median(loads), median(coldLoads));
+    std::printf(
+        "worst: frame p99 %.4f ms, load %.2f ms (cold %.2f ms), sim/wall %.0f; longest run %.1f s of game at "
+        "%.0f sim/wall\n",
+        *std::max_element(p99s.begin(), p99s.end()), *std::max_element(loads.begin(), loads.end()),
+        *std::max_element(coldLoads.begin(), coldLoads.end()), worstRatio, longestGame, longestRatio);
+    return 0;
+}

@@ -1,0 +1,79 @@
+#include "play_session.h"
+
+#include "app/PlatformSetup.h"
+#include "core/Autopilot.h"
+#include "core/GameStatics.h"
+#include "core/LevelRoute.h"
+#include "core/PlayerPrefs.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/ui.h"
+
+namespace {
+bw::EngineOptions headless() {
+    bw::EngineOptions o;
+    o.headless = true;
+    o.seed = 1;
+    return o;
+}
+}  // namespace
+
+PlaySession::PlaySession(const std::string& dataDir) : engine_(headless()) {
+    resetGameStatics();
+    resetRouteStatics();
+    engine_.log().setLevel(bw::LogLevel::Off);
+    registerPlatformTypes(registry_);
+    registerCoreTypes(registry_);
+    registerRouteTypes(registry_);
+    PlatformSetup setup;
+    setup.window = false;
+    installPlatform(engine_, setup);
+    auto& prefs = bw::PrefsSystem::install(engine_, dataDir);
+    PlayerPrefs::bind(&prefs.prefs());
+    content_ = std::make_unique<bw::ContentLibrary>(engine_, registry_, std::string(BW_TEST_CONTENT_DIR));
+    content_->install();
+}
+
+PlaySession::~PlaySession() {
+    PlayerPrefs::bind(nullptr);
+    resetGameStatics();
+    resetRouteStatics();
+}
+
+bool PlaySession::start(int level, int bus, bool autopilot) {
+    if (!LevelRun::prepare(engine_, level, bus)) return false;
+    Autopilot::enabled = autopilot;
+    return engine_.LoadSceneNow("Brindlewick");
+}
+
+LevelSummary PlaySession::runUntilResult(double seconds) {
+    const double until = engine_.time().time + seconds;
+    LevelSummary s = LevelRun::summary();
+    while (s.result == "running" && engine_.time().time < until) {
+        engine_.stepFrames(30);
+        s = LevelRun::summary();
+    }
+    return s;
+}
+
+bw::SceneObject* PlaySession::find(const std::string& path) {
+    auto slash = path.find('/');
+    std::string root = path.substr(0, slash);
+    for (bw::SceneObject* r : engine_.roots()) {
+        if (r->name() != root) continue;
+        if (slash == std::string::npos) return r;
+        if (bw::Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+std::string PlaySession::tap(const std::string& path) {
+    bw::UISystem::of(engine_).layoutNow();
+    return bw::UISystem::of(engine_).tap(find(path));
+}
+
+std::string levelName(int index) {
+    // Built up step by step: g++ 12 warns falsely about "L" + std::to_string(...) in release builds.
+    std::string name = "L";
+    name += std::to_string(index + 1);
+    return name;
+}

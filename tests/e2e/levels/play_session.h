@@ -1,0 +1,38 @@
+// The play scene run the way the program runs it with --level, --bus and --autopilot: every platform
+// module (headless), the game's classes, stored settings in a folder of the test's, the real content
+// folder, the level and bus chosen as the program's options choose them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/LevelRun.h"
+#include "platform/content/content.h"
+#include "platform/engine/engine.h"
+
+class PlaySession {
+public:
+    explicit PlaySession(const std::string& dataDir);
+    ~PlaySession();
+    PlaySession(const PlaySession&) = delete;
+    PlaySession& operator=(const PlaySession&) = delete;
+
+    // Opens the play scene on its own with that level and bus; false when it cannot.
+    bool start(int level, int bus, bool autopilot = true);
+    // Steps frames until the level is completed or failed, or `seconds` of game time have passed.
+    LevelSummary runUntilResult(double seconds);
+
+    bw::Engine& engine() { return engine_; }
+    // An active object of the scene by its path from a root ("Canvas/PreLevelFail/Panel/NoThanks").
+    bw::SceneObject* find(const std::string& path);
+    // Presses a button through the user interface, as a tap would; "" when it went through.
+    std::string tap(const std::string& path);
+
+private:
+    bw::Engine engine_;
+    bw::ComponentRegistry registry_;
+    std::unique_ptr<bw::ContentLibrary> content_;
+};
+
+// "L" + (index + 1): the name of a level's template root, and of the test case of that level.
+std::string levelName(int index);
