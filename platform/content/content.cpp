@@ -298,6 +298,15 @@ public:
                         fail(p, "no component on \"" + path + "\" has a method \"" + method + "\"");
                     // A method that takes an argument and is bound without one gets the control's own
                     // value when a control calls it (a slider's value), else zero of its kind.
+                    if (target.method->arg == MethodArg::Kind::Object && arg.kind != MethodArg::Kind::None) {
+                        // A method that takes a scene object gets it by its path in this file.
+                        if (arg.kind != MethodArg::Kind::String)
+                            fail(p + "/arg", "expected a path to a scene object for \"" + method + "\"");
+                        arg.object = lookup(arg.s);
+                        if (!arg.object)
+                            fail(p + "/arg", "expected a path to a scene object of this file, got \"" + arg.s + "\"");
+                        arg.kind = MethodArg::Kind::Object;
+                    }
                     if (target.method->arg != MethodArg::Kind::None && arg.kind == MethodArg::Kind::None)
                         arg.kind = target.method->arg;
                     target.arg = std::move(arg);

@@ -48,6 +48,8 @@ struct Manager : Component {
     int lastArg = 0;
     TemplateRef effect;
     void Click() { ++clicks; }
+    SceneObject* picked = nullptr;
+    void PickObject(SceneObject* o) { picked = o; }
     void Pick(int i) { lastArg = i; }
     static void fields(Fields<Manager>& f) {
         f("levelTime", &Manager::levelTime);
@@ -67,6 +69,7 @@ struct Manager : Component {
     static void methods(Methods<Manager>& m) {
         m("Click", &Manager::Click);
         m("Pick", &Manager::Pick);
+        m("PickObject", &Manager::PickObject);
     }
     bool awakeSawRefs = false;
     void Awake() override { awakeSawRefs = timeText && page; }
@@ -96,7 +99,7 @@ const char* kScene = R"({
         "mode": "Wheel", "page": "Canvas/Pause", "timeText": "Canvas/Time",
         "stars": ["Canvas/Star1", "Canvas/Star2", null], "rewards": [10, 20, 30],
         "table": [ { "coins": 5, "label": "first" } ],
-        "onClick": ["Game:Click", { "call": "Game:Pick", "arg": 7 }],
+        "onClick": ["Game:Click", { "call": "Game:Pick", "arg": 7 }, { "call": "Game:PickObject", "arg": "Canvas/Time" }],
         "effect": "Effects/Burst" } ] },
     { "name": "Canvas", "position": [0, 1, 0], "children": [
         { "name": "Pause", "active": false },
@@ -134,6 +137,7 @@ TEST_F(ContentTest, EveryFieldKindIsSetAndReferencesResolveBeforeTheHooks) {
     m->onClick.Invoke();
     EXPECT_EQ(m->clicks, 1);
     EXPECT_EQ(m->lastArg, 7);
+    EXPECT_EQ(m->picked, m->timeText->gameObject()) << "an object argument is given by its path";
 }
 
 TEST_F(ContentTest, TemplateInstancesAreFreshTreesWithTheirOwnReferences) {
