@@ -16,12 +16,9 @@ struct Page {
 };
 // The menu's pages, most specific first.
 const Page kPages[] = {
-    {"Canvas/LevelSelection", "level page"},
-    {"Canvas/LevelsThemePage", "theme page"},
-    {"Canvas/CarSelection", "vehicle page"},
-    {"Canvas/SettingsPanel", "settings"},
-    {"Canvas/StorePanel", "store"},
-    {"Canvas/MenuPanel", "main menu"},
+    {"Canvas/LevelSelection", "level page"}, {"Canvas/LevelsThemePage", "theme page"},
+    {"Canvas/CarSelection", "vehicle page"}, {"Canvas/SettingsPanel", "settings"},
+    {"Canvas/StorePanel", "store"},          {"Canvas/MenuPanel", "main menu"},
 };
 
 }  // namespace
@@ -55,8 +52,8 @@ void DemoReporter::afterLate(bw::Engine& e) {
                             : arriving            ? "arriving"
                             : driving             ? "driving"
                                                   : "boarding";
-        std::printf("demo: %6.1f s  level %d  %s  time left %d s  stars %d\n", e.time().time, s.level + 1, state, left,
-                    s.stars);
+        std::printf("demo: %6.1f s  level %d  %s  time left %d s  stars %d\n", e.time().time, s.level + 1,
+                    state, left, s.stars);
     }
     std::fflush(stdout);
 }

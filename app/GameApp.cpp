@@ -67,7 +67,8 @@ void GameApp::setUp(const char* argv0) {
     auto& prefsSystem = bw::PrefsSystem::install(e, dataDir);
     PlayerPrefs::bind(&prefsSystem.prefs());
 
-    std::string contentDir = opts_.contentDir.empty() ? bw::ContentLibrary::defaultDir(argv0) : opts_.contentDir;
+    std::string contentDir =
+        opts_.contentDir.empty() ? bw::ContentLibrary::defaultDir(argv0) : opts_.contentDir;
     content_ = std::make_unique<bw::ContentLibrary>(e, registry_, contentDir);
     content_->install();
 
@@ -94,8 +95,8 @@ void GameApp::setUp(const char* argv0) {
             std::snprintf(buf, sizeof buf, "%g", static_cast<double>(PlayerPrefs::GetFloat(key)));
             return std::string(buf);
         };
-        script_ = e.addSystem(std::make_unique<ScriptRunner>(opts_.script, ScriptRunner::readFile(opts_.script),
-                                                             std::move(hooks)));
+        script_ = e.addSystem(std::make_unique<ScriptRunner>(
+            opts_.script, ScriptRunner::readFile(opts_.script), std::move(hooks)));
     }
 }
 
@@ -112,8 +113,8 @@ int GameApp::run(const char* argv0) {
             return 2;
         }
         if (playScene && !LevelRun::prepare(e, opts_.level.value_or(0), opts_.bus.value_or(0))) {
-            std::fprintf(stderr, "brindlewick: cannot prepare level %d with bus %d\n", opts_.level.value_or(0),
-                         opts_.bus.value_or(0));
+            std::fprintf(stderr, "brindlewick: cannot prepare level %d with bus %d\n",
+                         opts_.level.value_or(0), opts_.bus.value_or(0));
             return 1;
         }
         if (opts_.scene.empty()) {
@@ -121,7 +122,8 @@ int GameApp::run(const char* argv0) {
             ok = s && e.LoadSceneNow(s->name);
         } else {
             int index = -1;
-            bool numeric = !opts_.scene.empty() && opts_.scene.find_first_not_of("0123456789") == std::string::npos;
+            bool numeric =
+                !opts_.scene.empty() && opts_.scene.find_first_not_of("0123456789") == std::string::npos;
             if (numeric) index = std::stoi(opts_.scene);
             const bw::SceneEntry* s = numeric ? e.sceneByIndex(index) : e.sceneByName(opts_.scene);
             ok = s && e.LoadSceneNow(s->name);
@@ -163,12 +165,14 @@ void GameApp::loop() {
     long resultFrame = -1;
     while (!e.application().quitRequested()) {
         if (stopOnResult) {
-            if (resultFrame < 0 && LevelRun::summary().result != "running") resultFrame = static_cast<long>(e.time().frameCount);
+            if (resultFrame < 0 && LevelRun::summary().result != "running")
+                resultFrame = static_cast<long>(e.time().frameCount);
             if (resultFrame >= 0 && static_cast<long>(e.time().frameCount) >= resultFrame + 10) break;
         }
         if (opts_.frames && static_cast<long>(e.time().frameCount) >= *opts_.frames) break;
         if (opts_.seconds && e.time().time + 1e-9 >= *opts_.seconds) break;
-        if (script_ && (script_->failed() || (script_->finished() && !opts_.frames && !opts_.seconds && !opts_.demo)))
+        if (script_ &&
+            (script_->failed() || (script_->finished() && !opts_.frames && !opts_.seconds && !opts_.demo)))
             break;
         float dt;
         if (opts_.headless) {

@@ -7,8 +7,8 @@
 #include "platform/engine/engine.h"
 
 struct PlatformSetup {
-    bool window = false;       // open a window (otherwise everything runs headless)
-    std::string soundsDir;     // where the synthesised clips are; empty: the build's folder
+    bool window = false;    // open a window (otherwise everything runs headless)
+    std::string soundsDir;  // where the synthesised clips are; empty: the build's folder
 };
 
 void registerPlatformTypes(bw::ComponentRegistry& registry);

@@ -11,14 +11,14 @@ struct KeyName {
     bw::Key key;
 };
 const KeyName kKeys[] = {
-    {"Up", bw::Key::Up},         {"Down", bw::Key::Down},     {"Left", bw::Key::Left},
-    {"Right", bw::Key::Right},   {"W", bw::Key::W},           {"A", bw::Key::A},
-    {"S", bw::Key::S},           {"D", bw::Key::D},           {"Space", bw::Key::Space},
-    {"Escape", bw::Key::Escape}, {"Back", bw::Key::Escape},   {"Return", bw::Key::Return},
-    {"L", bw::Key::L},           {"F", bw::Key::F},           {"H", bw::Key::H},
-    {"P", bw::Key::P},           {"M", bw::Key::M},           {"R", bw::Key::R},
-    {"N", bw::Key::N},           {"C", bw::Key::C},           {"G", bw::Key::G},
-    {"Q", bw::Key::Q},           {"E", bw::Key::E},           {"F11", bw::Key::F11},
+    {"Up", bw::Key::Up},         {"Down", bw::Key::Down},   {"Left", bw::Key::Left},
+    {"Right", bw::Key::Right},   {"W", bw::Key::W},         {"A", bw::Key::A},
+    {"S", bw::Key::S},           {"D", bw::Key::D},         {"Space", bw::Key::Space},
+    {"Escape", bw::Key::Escape}, {"Back", bw::Key::Escape}, {"Return", bw::Key::Return},
+    {"L", bw::Key::L},           {"F", bw::Key::F},         {"H", bw::Key::H},
+    {"P", bw::Key::P},           {"M", bw::Key::M},         {"R", bw::Key::R},
+    {"N", bw::Key::N},           {"C", bw::Key::C},         {"G", bw::Key::G},
+    {"Q", bw::Key::Q},           {"E", bw::Key::E},         {"F11", bw::Key::F11},
 };
 
 std::string trim(const std::string& s) {

@@ -27,7 +27,8 @@ void BusEngineSound::Update() {
     float span = std::max(1.0f, car->maxEngineRPM - car->minEngineRPM);
     float t = std::clamp((car->engineRPM - car->minEngineRPM) / span, 0.0f, 1.0f);
     s->pitch = idlePitch + (maxPitch - idlePitch) * t;
-    float want = running ? idleVolume + (fullVolume - idleVolume) * std::clamp(car->throttleInput, 0.0f, 1.0f) : 0.0f;
+    float want =
+        running ? idleVolume + (fullVolume - idleVolume) * std::clamp(car->throttleInput, 0.0f, 1.0f) : 0.0f;
     // A tenth of a second to follow the pedal, so the hum does not click.
     float k = std::clamp(engine().time().unscaledDeltaTime * 10.0f, 0.0f, 1.0f);
     volume_ += (want - volume_) * k;

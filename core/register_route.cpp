@@ -1,6 +1,7 @@
 // Registers the route group: the level's route, the autopilot and the play scene's on-screen
 // controls, and resets their statics.
 #include "core/Autopilot.h"
+#include "core/BusDoorBoarding.h"
 #include "core/LevelRoute.h"
 #include "core/OnScreenControls.h"
 #include "core/OnScreenPedal.h"
@@ -10,6 +11,7 @@
 void registerRouteTypes(bw::ComponentRegistry& registry) {
     registry.add<LevelRoute>();
     registry.add<Autopilot>();
+    registry.add<BusDoorBoarding>();
     registry.add<OnScreenPedal>();
     registry.add<OnScreenSteeringWheel>();
     registry.add<OnScreenControls>();

@@ -68,14 +68,16 @@ public:
         : lib_(lib), engine_(lib.engine()), file_(std::move(file)), top_(top) {}
 
     [[noreturn]] void fail(const std::string& pointer, const std::string& what) const {
-        throw ContentError("content error: " + file_ + ": " + (pointer.empty() ? "/" : pointer) + ": " + what);
+        throw ContentError("content error: " + file_ + ": " + (pointer.empty() ? "/" : pointer) + ": " +
+                           what);
     }
 
     // Builds one node (and its subtree) under parent; records paths relative to the file's top.
-    SceneObject* node(const json& n, Transform* parent, const std::string& pointer, const std::string& parentPath) {
+    SceneObject* node(const json& n, Transform* parent, const std::string& pointer,
+                      const std::string& parentPath) {
         if (!n.is_object()) fail(pointer, "expected an object (a scene object), got " + describe(n));
-        static const char* known[] = {"name",  "tag",        "layer",    "active",  "position",
-                                      "rotation", "scale",   "template", "components", "children", "comment"};
+        static const char* known[] = {"name",  "tag",      "layer",      "active",   "position", "rotation",
+                                      "scale", "template", "components", "children", "comment"};
         for (auto it = n.begin(); it != n.end(); ++it) {
             bool ok = false;
             for (const char* k : known)
@@ -90,7 +92,8 @@ public:
             auto tpl = lib_.loadTemplate(t.get<std::string>());
             if (!tpl) fail(pointer + "/template", "no template \"" + t.get<std::string>() + "\"");
             o = tpl->build(engine_, parent);
-            if (!o) fail(pointer + "/template", "the template \"" + t.get<std::string>() + "\" built nothing");
+            if (!o)
+                fail(pointer + "/template", "the template \"" + t.get<std::string>() + "\" built nothing");
             if (parent == top_) built_.push_back(o);
             name = n.contains("name") ? str(n["name"], pointer + "/name") : o->name();
             o->setName(name);
@@ -108,7 +111,8 @@ public:
         if (n.contains("tag")) o->setTag(str(n["tag"], pointer + "/tag"));
         if (n.contains("layer")) {
             int l = integer(n["layer"], pointer + "/layer");
-            if (l < 0 || l > 31) fail(pointer + "/layer", "expected a layer from 0 to 31, got " + std::to_string(l));
+            if (l < 0 || l > 31)
+                fail(pointer + "/layer", "expected a layer from 0 to 31, got " + std::to_string(l));
             o->setLayer(l);
         }
         if (n.contains("active")) o->SetActive(boolean(n["active"], pointer + "/active"));
@@ -137,7 +141,8 @@ public:
         std::string typeName = c["type"].get<std::string>();
         const ComponentType* type = lib_.registry().find(typeName);
         if (!type) fail(pointer + "/type", "unknown component class \"" + typeName + "\"");
-        if (!type->create) fail(pointer + "/type", "the component class \"" + typeName + "\" cannot be created");
+        if (!type->create)
+            fail(pointer + "/type", "the component class \"" + typeName + "\" cannot be created");
         Component* comp = o->addComponent(*type);
         for (auto it = c.begin(); it != c.end(); ++it) {
             const std::string& key = it.key();
@@ -156,22 +161,34 @@ public:
     // Sets one field from its JSON value; references wait for the second pass.
     void value(const FieldInfo& f, void* addr, const json& v, const std::string& p, const std::string& base) {
         switch (f.kind) {
-            case FieldKind::Int: *static_cast<int*>(addr) = integer(v, p); break;
-            case FieldKind::Float: *static_cast<float*>(addr) = number(v, p); break;
-            case FieldKind::Bool: *static_cast<bool*>(addr) = boolean(v, p); break;
-            case FieldKind::String: *static_cast<std::string*>(addr) = str(v, p); break;
+            case FieldKind::Int:
+                *static_cast<int*>(addr) = integer(v, p);
+                break;
+            case FieldKind::Float:
+                *static_cast<float*>(addr) = number(v, p);
+                break;
+            case FieldKind::Bool:
+                *static_cast<bool*>(addr) = boolean(v, p);
+                break;
+            case FieldKind::String:
+                *static_cast<std::string*>(addr) = str(v, p);
+                break;
             case FieldKind::Vec2: {
                 auto a = floats(v, p, 2, 2);
                 *static_cast<Vec2*>(addr) = {a[0], a[1]};
                 break;
             }
-            case FieldKind::Vec3: *static_cast<Vec3*>(addr) = vec3(v, p); break;
+            case FieldKind::Vec3:
+                *static_cast<Vec3*>(addr) = vec3(v, p);
+                break;
             case FieldKind::Vec4: {
                 auto a = floats(v, p, 4, 4);
                 *static_cast<Vec4*>(addr) = {a[0], a[1], a[2], a[3]};
                 break;
             }
-            case FieldKind::Color: *static_cast<Color*>(addr) = color(v, p); break;
+            case FieldKind::Color:
+                *static_cast<Color*>(addr) = color(v, p);
+                break;
             case FieldKind::Enum: {
                 if (v.is_number_integer()) {
                     f.setEnum(addr, v.get<int>());
@@ -182,7 +199,8 @@ public:
                         if (s == en.name) e = &en;
                     if (!e) {
                         std::string names;
-                        for (auto& en : f.enumEntries) names += std::string(names.empty() ? "" : ", ") + en.name;
+                        for (auto& en : f.enumEntries)
+                            names += std::string(names.empty() ? "" : ", ") + en.name;
                         fail(p, "expected one of " + names + ", got " + describe(v));
                     }
                     f.setEnum(addr, e->value);
@@ -247,7 +265,9 @@ public:
                     continue;
                 }
                 SceneObject* o = lookup(r.value.get<std::string>());
-                if (!o) fail(r.pointer, "expected a path to a scene object of this file, got " + describe(r.value));
+                if (!o)
+                    fail(r.pointer,
+                         "expected a path to a scene object of this file, got " + describe(r.value));
                 ref->set(o);
             } else if (r.kind == FieldKind::ComponentRef) {
                 if (r.value.is_null()) {
@@ -255,12 +275,15 @@ public:
                     continue;
                 }
                 SceneObject* o = lookup(r.value.get<std::string>());
-                if (!o) fail(r.pointer, "expected a path to a scene object of this file, got " + describe(r.value));
+                if (!o)
+                    fail(r.pointer,
+                         "expected a path to a scene object of this file, got " + describe(r.value));
                 if (!r.field->bindComponent(r.address, o)) {
                     std::string t = r.field->refTypeName;
                     auto pos = t.rfind("::");
                     if (pos != std::string::npos) t = t.substr(pos + 2);
-                    fail(r.pointer, "expected a path to an object with a " + t + " component, got " + describe(r.value));
+                    fail(r.pointer,
+                         "expected a path to an object with a " + t + " component, got " + describe(r.value));
                 }
             } else {
                 auto* ev = static_cast<Event*>(r.address);
@@ -276,12 +299,12 @@ public:
                         call = e["call"].get<std::string>();
                         if (e.contains("arg")) arg = methodArg(e["arg"], p + "/arg");
                     } else {
-                        fail(p, "expected \"path:method\" or {\"call\": \"path:method\", \"arg\": ...}, got " +
-                                    describe(e));
+                        fail(p,
+                             "expected \"path:method\" or {\"call\": \"path:method\", \"arg\": ...}, got " +
+                                 describe(e));
                     }
                     auto colon = call.rfind(':');
-                    if (colon == std::string::npos)
-                        fail(p, "expected \"path:method\", got " + describe(e));
+                    if (colon == std::string::npos) fail(p, "expected \"path:method\", got " + describe(e));
                     std::string path = call.substr(0, colon), method = call.substr(colon + 1);
                     SceneObject* o = lookup(path);
                     if (!o) fail(p, "expected a path to a scene object of this file, got \"" + path + "\"");
@@ -304,7 +327,8 @@ public:
                             fail(p + "/arg", "expected a path to a scene object for \"" + method + "\"");
                         arg.object = lookup(arg.s);
                         if (!arg.object)
-                            fail(p + "/arg", "expected a path to a scene object of this file, got \"" + arg.s + "\"");
+                            fail(p + "/arg",
+                                 "expected a path to a scene object of this file, got \"" + arg.s + "\"");
                         arg.kind = MethodArg::Kind::Object;
                     }
                     if (target.method->arg != MethodArg::Kind::None && arg.kind == MethodArg::Kind::None)
@@ -325,7 +349,8 @@ public:
 
     void registerTree(SceneObject* o, const std::string& path) {
         if (!paths_.count(path)) paths_[path] = o;
-        for (auto* c : o->transform().children()) registerTree(&c->gameObject(), path + "/" + c->gameObject().name());
+        for (auto* c : o->transform().children())
+            registerTree(&c->gameObject(), path + "/" + c->gameObject().name());
     }
 
     std::vector<SceneObject*> built_;
@@ -351,7 +376,8 @@ private:
     }
     std::vector<float> floats(const json& v, const std::string& p, size_t min, size_t max) const {
         if (!v.is_array() || v.size() < min || v.size() > max) {
-            std::string want = min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max);
+            std::string want =
+                min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max);
             fail(p, "expected a list of " + want + " numbers, got " + describe(v));
         }
         std::vector<float> out;
@@ -369,7 +395,7 @@ private:
                 int x = 0;
                 for (size_t k = i; k < i + 2; ++k) {
                     char c = s[k];
-                    int d = (c >= '0' && c <= '9') ? c - '0'
+                    int d = (c >= '0' && c <= '9')   ? c - '0'
                             : (c >= 'a' && c <= 'f') ? c - 'a' + 10
                             : (c >= 'A' && c <= 'F') ? c - 'A' + 10
                                                      : -1;
@@ -378,7 +404,8 @@ private:
                 }
                 return x / 255.0f;
             };
-            if (s.size() != 7 && s.size() != 9) fail(p, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + describe(v));
+            if (s.size() != 7 && s.size() != 9)
+                fail(p, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + describe(v));
             if (s[0] != '#') fail(p, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + describe(v));
             return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
         }
@@ -487,7 +514,8 @@ void ContentLibrary::install() {
         if (file.find("..") != std::string::npos || (!file.empty() && file[0] == '/'))
             fail(p + "/file", "expected a path inside the content folder");
         if (!fs::exists(dir_ + "/" + file)) fail(p + "/file", "no file \"" + file + "\"");
-        engine_.addScene({s["name"].get<std::string>(), index, [this, file](Engine&) { buildSceneFile(file); }});
+        engine_.addScene(
+            {s["name"].get<std::string>(), index, [this, file](Engine&) { buildSceneFile(file); }});
     }
     engine_.setTemplateLoader([this](std::string_view path) { return loadTemplate(path); });
 }
@@ -497,7 +525,8 @@ std::shared_ptr<ObjectTemplate> ContentLibrary::loadTemplate(std::string_view re
     if (it != impl_->cache.end()) return it->second;
     std::string path(resourcePath);
     // Resource paths name files inside the content folder and nothing else.
-    if (path.empty() || path.find("..") != std::string::npos || path[0] == '/' || path.find('\\') != std::string::npos)
+    if (path.empty() || path.find("..") != std::string::npos || path[0] == '/' ||
+        path.find('\\') != std::string::npos)
         return nullptr;
     std::string rel = path + ".json";
     std::string file = dir_ + "/" + rel;
@@ -535,14 +564,16 @@ void ContentLibrary::buildSceneFile(const std::string& relativeFile) {
     buildScene(*this, doc, label);
 }
 
-std::shared_ptr<ObjectTemplate> ContentLibrary::templateFromString(const std::string& text, const std::string& label) {
+std::shared_ptr<ObjectTemplate> ContentLibrary::templateFromString(const std::string& text,
+                                                                   const std::string& label) {
     json doc = parseText(text, label);
     if (!doc.is_object() || !doc.contains("root"))
         throw ContentError("content error: " + label + ": /root: a template file needs a \"root\" object");
     return std::make_shared<JsonTemplate>(*this, label, label, std::move(doc));
 }
 
-std::vector<SceneObject*> ContentLibrary::buildSceneFromString(const std::string& text, const std::string& label) {
+std::vector<SceneObject*> ContentLibrary::buildSceneFromString(const std::string& text,
+                                                               const std::string& label) {
     return buildScene(*this, parseText(text, label), label);
 }
 

@@ -272,6 +272,7 @@ class Level:
         self.use("CharacterWalkingManager", "SelfWalk")
         if door:
             self.use("GoIntobus_bs")
+            self.door_boarding = True
 
     # --- water ---------------------------------------------------------------------------------
 
@@ -666,7 +667,8 @@ class Level:
              "LevelEndPoint": self.end_point, "targetBreak": self.target_break,
              "FuelStations": self.fuel_stations},
             {"type": "LevelRoute", "points": pts, "cornerAcceleration": 2.4, "planDeceleration": 1.8},
-        ], [node(g, children=kids) for g, kids in self.groups.items() if kids])
+        ] + ([{"type": "BusDoorBoarding"}] if getattr(self, "door_boarding", False) else []),
+            [node(g, children=kids) for g, kids in self.groups.items() if kids])
         return {"comment": "Level %d (%s). Written by tools/levels/gen_levels.py; edit the level there."
                            % (self.index + 1, self.theme), "root": root}, mission, secs
 

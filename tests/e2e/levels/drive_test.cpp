@@ -175,3 +175,44 @@ TEST(TouchControls, PedalsArrowsAndTheWheelDriveTheBus) {
     EXPECT_NEAR(car->steerInput, 0.0f, 0.01f) << "the wheel did not spring back";
     input.touchUp(pedal);
 }
+
+#include "traffic/BusDoor_bs.h"
+#include "traffic/GoIntobus_bs.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// Level 5 (index 4) boards two passengers through the bus's door before the drive; the door opens,
+// both climb its three steps, it closes and the drive begins. Other levels leave the door alone.
+TEST(DoorBoardingLevel, PassengersClimbThroughTheDoorThenTheDriveBegins) {
+    bw::test::TempDir data;
+    for (int level : {4, 0}) {
+        PlaySession s(data.str());
+        ASSERT_TRUE(s.start(level, 0, false));
+        s.engine().stepSeconds(0.5);
+        ASSERT_TRUE(M_PlayerController::max);
+        bw::Transform* door = M_PlayerController::max->gameObject()->transform().Find("Door");
+        ASSERT_NE(door, nullptr);
+        bool hasDoor = door->gameObject().GetComponent<BusDoor_bs>() != nullptr;
+        EXPECT_EQ(hasDoor, level == 4) << "level index " << level;
+        if (level != 4) continue;
+        bw::SceneObject* inside =
+            M_PlayerController::max->gameObject()->transform().Find("busStepPos3")
+                ? &M_PlayerController::max->gameObject()->transform().Find("busStepPos3")->gameObject()
+                : nullptr;
+        ASSERT_NE(inside, nullptr);
+        s.engine().stepSeconds(25);
+        EXPECT_TRUE(M_GameManager::max && M_GameManager::max->isGameStarted)
+            << "the drive begins after boarding";
+        std::vector<bw::SceneObject*> boarders;
+        s.engine().FindObjectsWithTag("Passenger", boarders);
+        int climbed = 0;
+        for (auto* b : boarders)
+            if (b->GetComponent<GoIntobus_bs>() &&
+                bw::distance(b->transform().position(), inside->transform().position()) < 0.3f)
+                ++climbed;
+        EXPECT_EQ(climbed, 2) << "both boarders stand inside the bus";
+    }
+}
+
+}  // namespace
