@@ -23,6 +23,7 @@ void showControlButtons(bool on) {
 
 void PreLevelFail::fields(bw::Fields<PreLevelFail>& f) {
     f("img", &PreLevelFail::img);
+    f("ringSeconds", &PreLevelFail::ringSeconds);
     f("isFillCompleted", &PreLevelFail::isFillCompleted);
     f("BwkVforPrelevelF", &PreLevelFail::BwkVforPrelevelF);
     f("currentVideoCount", &PreLevelFail::currentVideoCount);
@@ -148,4 +149,10 @@ void PreLevelFail::UnlockAllLevels_BtnClick() {
         return;
     }
     if (InAppController* store = InAppController::instance()) store->BuyProductID(2, true, nullptr);
+}
+
+void PreLevelFail::Update() {
+    if (!img || ringSeconds <= 0) return;
+    float f = img->fillAmount + engine().time().unscaledDeltaTime / ringSeconds;
+    img->fillAmount = f > 1.0f ? 1.0f : f;
 }

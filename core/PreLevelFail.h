@@ -20,8 +20,11 @@ public:
     bw::Ref<bw::SceneObject> WatchVideoToLC;     // the skip-the-level offer
     bw::Ref<bw::SceneObject> UnLAllLevels;       // the all-levels purchase offer
     bw::Ref<bw::SceneObject> UnLAllcars;         // the all-buses purchase offer
+    float ringSeconds = 6.0f;  // s of real time for the countdown ring to fill (a visual only)
 
     void OnEnable() override;
+    // Fills the countdown ring while the page is open; declining stays the player's choice.
+    void Update() override;
     void OnDisable() override;
 
     void saveButton();
