@@ -44,7 +44,7 @@ int tapVariant(bool shadows, int taps) {
 }  // namespace
 
 GlRenderer::GlRenderer(bool gles, Log& log) : log_(log), gles_(gles) {
-    lit(false, 0);  // the variant every frame can fall back on, built up front
+    lit(16);  // the variant every frame can fall back on, built up front
     depth_.build("depth", gles_, "", kDepthVertex, kDepthFragment);
     depthViewProj_ = depth_.uniform("uViewProj");
     sky_.build("sky", gles_, "", kSkyVertex, kSkyFragment);
@@ -107,13 +107,23 @@ GlRenderer::~GlRenderer() {
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
 
-GlRenderer::LitProgram& GlRenderer::lit(bool shadows, int taps) {
-    int v = tapVariant(shadows, taps);
-    LitProgram& p = lit_[static_cast<size_t>(v)];
+int GlRenderer::litKey(const FrameLight& fl, TextureKind texture, bool receiveShadows) {
+    int key = tapVariant(fl.shadows && receiveShadows, fl.taps);
+    if (specularOf(texture) > 0.05f) key |= 4;
+    if (fl.fogOn) key |= 8;
+    if (texture != TextureKind::None) key |= 16;
+    return key;
+}
+
+GlRenderer::LitProgram& GlRenderer::lit(int key) {
+    LitProgram& p = lit_[static_cast<size_t>(key)];
     if (p.built) return p;
     static const int kTaps[4] = {0, 1, 3, 5};
+    int v = key & 3;
     std::string defines = "#define SHADOWS " + std::to_string(v > 0 ? 1 : 0) + "\n#define SHADOW_TAPS " +
-                          std::to_string(kTaps[v]) + "\n";
+                          std::to_string(kTaps[v]) + "\n#define SPECULAR " + std::to_string((key >> 2) & 1) +
+                          "\n#define FOG " + std::to_string((key >> 3) & 1) + "\n#define TEXTURED " +
+                          std::to_string((key >> 4) & 1) + "\n";
     p.program.build("lit", gles_, defines, kLitVertex, kLitFragment);
     const ShaderProgram& s = p.program;
     p.viewProj = s.uniform("uViewProj");
@@ -213,6 +223,7 @@ GlRenderer::FrameLight GlRenderer::frameLight(RenderWorld& world, const Camera& 
     fl.fog[0] = s.fogStartDistance;
     fl.fog[1] = 1.0f / range;
     fl.fog[2] = fog ? 1.0f : 0.0f;
+    fl.fogOn = fog;
     fl.fog[3] = kExposure;
     fl.shadows = shadowRes > 0;
     fl.taps = taps;
@@ -245,10 +256,19 @@ void GlRenderer::setLitUniforms(LitProgram& p, const Mat4& viewProj, const Frame
     }
 }
 
+GlRenderer::LitProgram& GlRenderer::useLit(int key, const Mat4& viewProj, const FrameLight& fl) {
+    LitProgram& p = lit(key);
+    if (p.stamp != frameStamp_) {
+        setLitUniforms(p, viewProj, fl);
+        p.stamp = frameStamp_;
+    } else {
+        p.program.use();
+    }
+    return p;
+}
+
 void GlRenderer::opaquePass(const Mat4& viewProj, const float planes[6][4], const FrameLight& fl,
                             RenderStats& stats) {
-    LitProgram& p = lit(fl.shadows, fl.taps);
-    setLitUniforms(p, viewProj, fl);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -260,19 +280,20 @@ void GlRenderer::opaquePass(const Mat4& viewProj, const float planes[6][4], cons
     glBindTexture(GL_TEXTURE_2D, fl.shadows ? shadow_.texture() : 0);
     glActiveTexture(GL_TEXTURE0);
     TextureKind bound = TextureKind::Count;
-    int receive = -1;
+    int current = -1;
+    LitProgram* p = nullptr;
     auto setMaterial = [&](TextureKind t, bool rec) {
+        int key = litKey(fl, t, rec);
+        if (key != current) {
+            p = &useLit(key, viewProj, fl);
+            glUniform1f(p->specular, specularOf(t));
+            current = key;
+        } else if (t != bound) {
+            glUniform1f(p->specular, specularOf(t));
+        }
         if (t != bound) {
             glBindTexture(GL_TEXTURE_2D, textures_.texture(t));
-            glUniform1f(p.specular, specularOf(t));
             bound = t;
-        }
-        if (fl.shadows && static_cast<int>(rec) != receive) {
-            receive = rec ? 1 : 0;
-            float spacing = 1.0f / static_cast<float>(shadow_.resolution());
-            float fadeStart = fl.distance * 0.8f;
-            glUniform4f(p.shadowParams, spacing, rec ? fl.strength : 0.0f, fadeStart,
-                        1.0f / std::max(1.0f, fl.distance - fadeStart));
         }
     };
     for (const Group& g : lists_.opaque()) {
@@ -297,8 +318,13 @@ void GlRenderer::opaquePass(const Mat4& viewProj, const float planes[6][4], cons
     std::sort(batchOrder_.begin(), batchOrder_.end());
     for (const auto& [d, i] : batchOrder_) {
         const auto& b = batches[i];
-        setMaterial(b.texture, b.receiveShadows);
-        const GpuMesh& m = (d >= 1e6f ? d - 1e6f : d) > kCoarseDistance ? b.coarse : b.mesh;
+        float nearest = d >= 1e6f ? d - 1e6f : d;
+        // Beyond the shadow distance shadows have faded out, outside the map every pixel is lit:
+        // such batches take the variant that reads no map.
+        bool receive =
+            b.receiveShadows && fl.shadows && nearest < fl.distance && shadow_.covers(b.centre, b.radius);
+        setMaterial(b.texture, receive);
+        const GpuMesh& m = nearest > kCoarseDistance ? b.coarse : b.mesh;
         glBindVertexArray(m.vao);
         m.bindInstances(0);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, 1);
@@ -341,18 +367,22 @@ void GlRenderer::skyPass(const Mat4& viewProj, const Camera& cam, const FrameLig
 
 void GlRenderer::transparentPass(const Mat4& viewProj, const FrameLight& fl, RenderStats& stats) {
     if (lists_.transparent().empty()) return;
-    LitProgram& p = lit(fl.shadows, fl.taps);
-    setLitUniforms(p, viewProj, fl);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
     TextureKind bound = TextureKind::Count;
+    int current = -1;
     for (const Group& g : lists_.transparent()) {
+        int key = litKey(fl, g.texture, g.receiveShadows);
+        if (key != current || g.texture != bound) {
+            LitProgram& p = useLit(key, viewProj, fl);
+            glUniform1f(p.specular, specularOf(g.texture));
+            current = key;
+        }
         if (g.texture != bound) {
             glBindTexture(GL_TEXTURE_2D, textures_.texture(g.texture));
-            glUniform1f(p.specular, specularOf(g.texture));
             bound = g.texture;
         }
         drawGroup(g, stats);
@@ -392,6 +422,7 @@ void GlRenderer::particlePass(RenderWorld& world, const Mat4& viewProj, const Ca
 
 void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int height, RenderStats& stats) {
     stats = RenderStats{};
+    ++frameStamp_;
     stats.width = width;
     stats.height = height;
     const QualitySettings& quality = world.quality;

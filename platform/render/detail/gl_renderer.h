@@ -36,6 +36,7 @@ private:
         GLint texture = -1, camPos = -1, sunLight = -1, ambSky = -1, ambGround = -1, fog = -1, specular = -1;
         GLint skyTop = -1, skyHorizon = -1, skyGround = -1, sunDir = -1, sunGlow = -1;
         bool built = false;
+        uint64_t stamp = 0;  // the frame whose shared uniforms are set
     };
     struct SkyUniforms {
         GLint skyTop = -1, skyHorizon = -1, skyGround = -1, sunDir = -1, sunGlow = -1;
@@ -48,11 +49,17 @@ private:
         float fog[4];
         bool shadows = false;
         int taps = 0;
+        bool fogOn = false;
         float strength = 1;
         float distance = 0;
     };
 
-    LitProgram& lit(bool shadows, int taps);
+    // The variant for a draw: shadow taps (none when the draw does not receive), fog, specular and
+    // texture switched by #define, so no pixel pays for what its material lacks.
+    static int litKey(const FrameLight& fl, TextureKind texture, bool receiveShadows);
+    LitProgram& lit(int key);
+    // Makes the variant current, with this frame's shared uniforms set the first time it is used.
+    LitProgram& useLit(int key, const Mat4& viewProj, const FrameLight& fl);
     void uploadInstances();
     void shadowPass(RenderStats& stats);
     void opaquePass(const Mat4& viewProj, const float planes[6][4], const FrameLight& fl, RenderStats& stats);
@@ -67,7 +74,8 @@ private:
 
     Log& log_;
     bool gles_;
-    std::array<LitProgram, 4> lit_;  // no shadows; shadows with 1, 3 and 5 taps
+    std::array<LitProgram, 32> lit_;  // by litKey()
+    uint64_t frameStamp_ = 0;         // frames drawn
     ShaderProgram depth_;
     GLint depthViewProj_ = -1;
     ShaderProgram sky_;

@@ -34,14 +34,20 @@ layout(location = 6) in vec4 iRow2;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUV;
 uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uAmbSky;     // linear
+uniform vec3 uAmbGround;  // linear
 #if SHADOWS
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
 out vec3 vShadow;
 #endif
-out vec3 vWorld;
+out vec3 vToCam;  // m, world space
 out vec3 vNormal;
+out vec3 vHemi;   // hemisphere ambient, linear
+#if TEXTURED
 out vec2 vUV;
+#endif
 out vec4 vColor;
 void main() {
     vec4 p = vec4(aPos, 1.0);
@@ -53,9 +59,12 @@ void main() {
     vec3 n = aNormal / vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2));
     vec3 wn = normalize(c0 * n.x + c1 * n.y + c2 * n.z);
     vNormal = wn;
+    vHemi = mix(uAmbGround, uAmbSky, wn.y * 0.4 + 0.6);  // walls see more sky than ground
+#if TEXTURED
     vUV = aUV * iUV.xy + iUV.zw;
+#endif
     vColor = aColor * iColor;
-    vWorld = w;
+    vToCam = uCamPos - w;
 #if SHADOWS
     vShadow = (uShadowMatrix * vec4(w + wn * uNormalOffset, 1.0)).xyz;
 #endif
@@ -63,35 +72,42 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = BW_SKY_GLSL R"(
-in vec3 vWorld;
+// Variants by #define rather than runtime ifs: a software rasteriser runs both sides of a branch.
+const char* const kLitFragment = R"(
+in vec3 vToCam;
 in vec3 vNormal;
+in vec3 vHemi;
+#if TEXTURED
 in vec2 vUV;
+uniform sampler2D uTexture;
+#endif
 in vec4 vColor;
 #if SHADOWS
 in vec3 vShadow;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec4 uShadowParams;  // tap spacing (uv), strength, fade start (m), 1 / fade length (1/m)
 #endif
-uniform sampler2D uTexture;
-uniform vec3 uCamPos;
+#if FOG
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform vec3 uSunGlow;
+#endif
+uniform vec3 uSunDir;
 uniform vec3 uSunLight;    // linear
-uniform vec3 uAmbSky;      // linear
-uniform vec3 uAmbGround;   // linear
 uniform vec4 uFog;         // start (m), 1 / (end - start) (1/m), on (0/1), exposure
 uniform float uSpecular;
 layout(location = 0) out vec4 fragColor;
 
-float shadowFactor(float dist) {
 #if SHADOWS
+float shadowFactor(float dist) {
     vec3 sc = vShadow;
-    // ES 3.0 has no border colour: outside the map is lit.
-    if (sc.x <= 0.0 || sc.x >= 1.0 || sc.y <= 0.0 || sc.y >= 1.0 || sc.z >= 1.0) return 1.0;
-    // Shadows fade out with distance and towards the edge of the map, so neither ends in a line;
-    // where they have faded out the map is not read at all.
+    // Shadows fade out with distance and towards the edge of the map, so neither ends in a line.
+    // Outside the map (ES 3.0 has no border colour) the fade is complete: lit.
     vec2 e = abs(sc.xy - 0.5) * 2.0;
-    float fade = max(clamp((dist - uShadowParams.z) * uShadowParams.w, 0.0, 1.0), smoothstep(0.8, 1.0, max(e.x, e.y)));
-    if (fade >= 1.0 || uShadowParams.y <= 0.0) return 1.0;
+    float edge = max(e.x, e.y);
+    float fade = max(clamp((dist - uShadowParams.z) * uShadowParams.w, 0.0, 1.0), smoothstep(0.8, 1.0, edge));
+    fade = (edge >= 1.0 || sc.z >= 1.0) ? 1.0 : fade;
 #if SHADOW_TAPS <= 1
     float s = texture(uShadowMap, sc);
 #elif SHADOW_TAPS <= 3
@@ -108,36 +124,50 @@ float shadowFactor(float dist) {
     s *= 1.0 / 9.0;
 #endif
     return mix(1.0, s, uShadowParams.y * (1.0 - fade));
-#else
-    return 1.0;
-#endif
 }
+#endif
 
 void main() {
+#if TEXTURED
     vec4 base = texture(uTexture, vUV) * vColor;
+#else
+    vec4 base = vColor;
+#endif
     vec3 albedo = base.rgb * base.rgb;
     vec3 N = normalize(vNormal);
-    vec3 toCam = uCamPos - vWorld;
-    float dist = length(toCam);
-    vec3 V = toCam / max(dist, 1e-4);
+    float d2 = dot(vToCam, vToCam);
+    float invDist = inversesqrt(max(d2, 1e-8));
+    float dist = d2 * invDist;
     float ndl = max(dot(N, uSunDir), 0.0);
-    float sh = ndl > 0.0 ? shadowFactor(dist) : 1.0;
-    vec3 hemi = mix(uAmbGround, uAmbSky, N.y * 0.4 + 0.6);  // walls see more sky than ground
-    float highlight = 0.0;
-    if (uSpecular > 0.05) {  // the same for every pixel of a draw: a real branch
-        vec3 H = normalize(uSunDir + V);
-        float nh = max(dot(N, H), 0.0);
-        float nh2 = nh * nh;
-        float nh8 = nh2 * nh2;
-        nh8 *= nh8;
-        highlight = nh8 * nh8 * nh8 * uSpecular * ndl;
-    }
-    vec3 lin = albedo * (hemi + uSunLight * (ndl * sh)) + uSunLight * (highlight * sh);
+#if SHADOWS
+    float sh = shadowFactor(dist);
+#else
+    float sh = 1.0;
+#endif
+    vec3 lin = albedo * (vHemi + uSunLight * (ndl * sh));
+#if SPECULAR
+    vec3 V = vToCam * invDist;
+    vec3 H = normalize(uSunDir + V);
+    float nh = max(dot(N, H), 0.0);
+    float nh2 = nh * nh;
+    float nh8 = nh2 * nh2;
+    nh8 *= nh8;
+    lin += uSunLight * (nh8 * nh8 * nh8 * uSpecular * ndl * sh);
+#endif
     // A filmic shoulder (Narkowicz's fit of ACES), then back to display gamma.
     vec3 x = lin * uFog.w;
     vec3 col = sqrt(clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0));
-    float f = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
-    if (f > 0.0) col = mix(col, skyColor(-V, 0.0), f);
+#if FOG
+    // The sky behind the point, as the sky pass draws it without the sun's disc.
+    float f = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0);
+    vec3 d = -vToCam * invDist;
+    float s = max(dot(d, uSunDir), 0.0);
+    float s2 = s * s; float s8 = s2 * s2; s8 *= s8;
+    float up = 1.0 - clamp(d.y, 0.0, 1.0); up = 1.0 - up * up * up;
+    vec3 sky = d.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, up) : mix(uSkyHorizon, uSkyGround, clamp(-d.y * 4.0, 0.0, 1.0));
+    sky += uSunGlow * (0.22 * s8);
+    col = mix(col, sky, f);
+#endif
     fragColor = vec4(col, base.a);
 }
 )";

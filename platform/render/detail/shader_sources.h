@@ -4,7 +4,7 @@
 namespace bw::detail {
 
 // Lit meshes: instanced rows of the model matrix, colour and texture scale/offset per instance.
-// Defines: SHADOWS (0/1), SHADOW_TAPS (kernel width, odd).
+// Defines (0/1 unless said): SHADOWS, SHADOW_TAPS (kernel width, odd), SPECULAR, FOG, TEXTURED.
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 // Shadow casters: position only.
