@@ -45,6 +45,8 @@ GameApp::~GameApp() {
 }
 
 void GameApp::setUp(const char* argv0) {
+    // The demo's progress lines stay readable: the game's trace messages only when asked for.
+    if (opts_.demo && !opts_.logLevelGiven) opts_.logLevel = "off";
     bw::EngineOptions eo;
     eo.headless = opts_.headless;
     eo.seed = opts_.seed;

@@ -88,6 +88,7 @@ Options parseOptions(int argc, char** argv) {
             o.script = need(i, "--script");
         } else if (a == "--log-level") {
             o.logLevel = need(i, "--log-level");
+            o.logLevelGiven = true;
             if (o.logLevel != "debug" && o.logLevel != "info" && o.logLevel != "warning" &&
                 o.logLevel != "error" && o.logLevel != "off")
                 o.errors.push_back("--log-level expects debug, info, warning, error or off");

@@ -20,6 +20,7 @@ struct Options {
     std::string screenshot;
     std::string script;
     std::string logLevel = "warning";
+    bool logLevelGiven = false;
     unsigned long long seed = 1;
     std::optional<int> level;
     std::optional<int> bus;
