@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PlatformSetup.h"
+#include "level_world.h"
 #include "core/GameStatics.h"
 #include "play_session.h"
 #include "core/LevelRoute.h"
@@ -24,27 +24,7 @@
 
 namespace {
 
-struct ContentWorld : ::testing::Test {
-    bw::Engine engine;
-    bw::ComponentRegistry registry;
-    std::unique_ptr<bw::ContentLibrary> content;
-
-    void SetUp() override {
-        resetGameStatics();
-        resetRouteStatics();
-        engine.log().setLevel(bw::LogLevel::Off);
-        registerPlatformTypes(registry);
-        registerCoreTypes(registry);
-        registerRouteTypes(registry);
-        installPlatform(engine, PlatformSetup{});
-        content = std::make_unique<bw::ContentLibrary>(engine, registry, std::string(BW_TEST_CONTENT_DIR));
-        content->install();
-    }
-    void TearDown() override {
-        resetGameStatics();
-        resetRouteStatics();
-    }
-
+struct ContentWorld : LevelWorld {
     // The level built into the engine, without running a frame (no hooks but Awake and OnEnable).
     bw::SceneObject* level(int index) {
         bw::TemplateRef t = engine.Load("Levels/" + levelName(index));

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/PlatformSetup.h"
+#include "level_world.h"
 #include "core/Autopilot.h"
 #include "core/GameStatics.h"
 #include "core/LevelRoute.h"
@@ -17,27 +17,7 @@
 
 namespace {
 
-struct RouteWorld : ::testing::Test {
-    bw::Engine engine;
-    bw::ComponentRegistry registry;
-    std::unique_ptr<bw::ContentLibrary> content;
-
-    void SetUp() override {
-        resetGameStatics();
-        resetRouteStatics();
-        engine.log().setLevel(bw::LogLevel::Off);
-        registerPlatformTypes(registry);
-        registerCoreTypes(registry);
-        registerRouteTypes(registry);
-        installPlatform(engine, PlatformSetup{});
-        content = std::make_unique<bw::ContentLibrary>(engine, registry, std::string(BW_TEST_CONTENT_DIR));
-        content->install();
-    }
-    void TearDown() override {
-        resetGameStatics();
-        resetRouteStatics();
-    }
-
+struct RouteWorld : LevelWorld {
     LevelRoute* route(std::vector<RoutePoint> points, bw::Vec3 at = {}) {
         bw::SceneObject* o = engine.createUnbuilt("Route", nullptr);
         o->transform().setPosition(at);
