@@ -1,5 +1,7 @@
 #include "level_fixture.h"
 
+#include "app/PlatformSetup.h"
+
 #include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
@@ -188,12 +190,8 @@ void LevelFixture::SetUp() {
     bw::UISystem::of(*engine_);
     bw::RenderWorld::of(*engine_);
 
+    registerPlatformTypes(registry_);
     registerCoreTypes(registry_);
-    bw::registerPhysicsTypes(registry_);
-    bw::registerVehicleTypes(registry_);
-    bw::registerUiTypes(registry_);
-    bw::registerRenderTypes(registry_);
-    bw::registerAudioTypes(registry_);
     content_ = std::make_unique<bw::ContentLibrary>(*engine_, registry_, dir_.str());
 }
 

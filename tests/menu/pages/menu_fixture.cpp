@@ -1,5 +1,6 @@
 #include "menu_fixture.h"
 
+#include "app/PlatformSetup.h"
 #include "core/EngineSlot.h"
 #include "core/SoundManager.h"
 #include "platform/audio/audio.h"
@@ -244,12 +245,8 @@ void MenuFixture::SetUp() {
     bw::RenderWorld::of(*engine_);
     EngineSlot::bind(engine_.get());
 
+    registerPlatformTypes(registry_);
     registerCoreTypes(registry_);
-    bw::registerPhysicsTypes(registry_);
-    bw::registerVehicleTypes(registry_);
-    bw::registerUiTypes(registry_);
-    bw::registerRenderTypes(registry_);
-    bw::registerAudioTypes(registry_);
     content_ = std::make_unique<bw::ContentLibrary>(*engine_, registry_, dir_.str());
 }
 
