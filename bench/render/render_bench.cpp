@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <sched.h>
 #include <time.h>
 
 #include "bench/support/alloc_counter.h"
@@ -36,6 +38,14 @@ constexpr Preset kPresets[] = {
     {"medium", 2, LightShadows::Hard, ShadowResolution::Low},
     {"high", 4, LightShadows::Soft, ShadowResolution::Medium},
 };
+
+// The CPUs this process may run on (taskset), not all those online.
+int usableCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return static_cast<int>(std::thread::hardware_concurrency());
+    return CPU_COUNT(&set);
+}
 
 double threadCpuMs() {
     timespec ts{};
@@ -130,22 +140,26 @@ int main(int argc, char** argv) {
     float t = 0;
     hud.fill(engine.shared().ui, engine.shared().screenWidth, engine.shared().screenHeight, t);
     std::printf("renderer: %s\n", rs->window()->glRenderer().c_str());
-    std::printf("cores: %u, drawable %dx%d, %d mesh objects, %d HUD elements, %d frames per preset\n",
-                std::thread::hardware_concurrency(), engine.shared().screenWidth,
-                engine.shared().screenHeight, scene.objects, hud.elements(), frames);
+    const char* threads = std::getenv("LP_NUM_THREADS");  // set by the window for llvmpipe
+    std::printf("cores: %d of %u, raster threads %s, drawable %dx%d, %d mesh objects, %d HUD elements, %d frames "
+                "per preset\n",
+                usableCpus(), std::thread::hardware_concurrency(), threads ? threads : "(driver's choice)",
+                engine.shared().screenWidth, engine.shared().screenHeight, scene.objects, hud.elements(),
+                frames);
     for (const Preset& p : kPresets) {
         if (only != "all" && only != p.name) continue;
         world.quality.setQualityLevel(p.level);
         scene.sun->shadows = p.shadows;
         scene.sun->shadowResolution = p.resolution;
+        t = 0;  // every preset drives the same stretch
         Result r = measure(engine, scene, hud, frames, t);
         const RenderStats& s = rs->stats();
         std::printf(
             "%-6s level %d: median %.2f ms, p90 %.2f ms, mean %.2f ms, main thread %.2f ms | shadows %d px "
-            "x%d taps, msaa %d, "
-            "%d draws, %d static batches, %d instances, %d tris, %d particles | %lld allocations\n",
-            p.name, p.level, r.median, r.p90, r.mean, r.mainThreadCpu, s.shadowResolution, s.shadowTaps,
-            s.antiAliasing, s.drawCalls, s.staticBatches, s.instances, s.triangles, s.particles,
+            "x%d %s, msaa %d, "
+            "%d draws (%d ui), %d static batches, %d instances, %d tris, %d particles | %lld allocations\n",
+            p.name, p.level, r.median, r.p90, r.mean, r.mainThreadCpu, s.shadowResolution, s.shadowTaps, s.shadowFiltered ? "soft" : "hard",
+            s.antiAliasing, s.drawCalls, s.uiCommands, s.staticBatches, s.instances, s.triangles, s.particles,
             r.allocations);
     }
     if (!screenshot.empty()) {

@@ -14,9 +14,9 @@ constexpr std::array<QualityLevel, QualitySettings::kLevelCount> kLevels = {{
     {"Very Low", 30, 0.04f, 0, 0, 1, 0.0f, true, 0, 0.75f},
     {"Low", 30, 0.04f, 0, 0, 1, 0.0f, true, 0, 1.0f},
     {"Medium", 50, 0.03f, 1024, 512, 1, 45.0f, true, 0, 1.0f},
-    {"High", 50, 0.03f, 2048, 1024, 3, 55.0f, true, 2, 1.0f},
-    {"Very High", 60, 0.02f, 2048, 1024, 3, 60.0f, true, 4, 1.0f},
-    {"Ultra", 60, 0.02f, 4096, 2048, 5, 80.0f, true, 4, 1.0f},
+    {"High", 50, 0.03f, 2048, 1024, 1, 55.0f, true, 2, 1.0f},
+    {"Very High", 60, 0.02f, 2048, 1024, 1, 60.0f, true, 4, 1.0f},
+    {"Ultra", 60, 0.02f, 4096, 2048, 9, 80.0f, true, 4, 1.0f},
 }};
 
 constexpr std::array<RenderPipelineAsset, 3> kPipelines = {{

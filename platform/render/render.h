@@ -244,7 +244,7 @@ struct QualityLevel {
     float fixedDeltaTime;         // physics step, s
     int maxShadowResolution;      // texels; 0: no shadows at this level
     int defaultShadowResolution;  // texels, for lights that take it from the quality settings
-    int softShadowTaps;           // kernel width of soft shadows (1: soft shadows drawn hard)
+    int softShadowTaps;           // bilinear shadow-map lookups per pixel of soft shadows (1: drawn hard)
     float shadowDistance;         // m from the camera
     bool fog;                     // fog is drawn when the scene asks for it
     int antiAliasing;             // multisample count, 0 off (software rasterisers never multisample)
@@ -280,9 +280,13 @@ public:
     int antiAliasing() const;
     float renderScale() const;
     float shadowDistance() const;
-    // The shadow map size the sun gets at this level (0: no shadows) and its PCF kernel width.
+    // The shadow map size the sun gets at this level (0: no shadows) and its lookups per pixel.
     int shadowResolutionFor(const Light& light) const;
     int shadowTapsFor(const Light& light) const;
+    // Soft shadows read the map filtered (bilinear compares), hard ones the nearest texel.
+    bool shadowFilteredFor(const Light& light) const {
+        return light.shadows == LightShadows::Soft && shadowResolutionFor(light) > 0;
+    }
 
 private:
     Engine& engine_;
@@ -538,7 +542,8 @@ struct RenderStats {
     int instances = 0;         // dynamic renderers drawn
     int staticBatches = 0;     // merged static batches drawn
     int shadowResolution = 0;  // texels, 0: no shadows this frame
-    int shadowTaps = 0;        // PCF kernel width
+    int shadowTaps = 0;        // shadow-map lookups per pixel
+    bool shadowFiltered = false;  // bilinear compares (soft) rather than the nearest texel (hard)
     int antiAliasing = 0;      // multisample count
     int uiCommands = 0;
     int particles = 0;

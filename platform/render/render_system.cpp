@@ -88,6 +88,14 @@ void RenderSystem::render(Engine& engine) {
 
 bool RenderSystem::readLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!window_ || !drewFrame_) return false;
+    if (!gl_->keepsFrames()) {
+        // Frames go straight to the window, whose back buffer is gone after the swap: draw the
+        // same world once more into a kept frame, and keep frames from now on.
+        gl_->keepFrames(true);
+        RenderStats stats;
+        gl_->drawFrame(engine_, RenderWorld::of(engine_), engine_.shared().screenWidth,
+                       engine_.shared().screenHeight, stats);
+    }
     return gl_->readFrame(rgba, width, height);
 }
 

@@ -1,5 +1,8 @@
 #include <SDL.h>
+#include <sched.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -25,6 +28,20 @@ struct Window::Impl {
 
 namespace {
 
+// Mesa's software rasteriser (llvmpipe, what machines without a GPU draw with) starts one raster
+// thread per CPU the process may use. The game's main thread and the X server run on those CPUs
+// too, and whenever one of them takes a raster thread's CPU the whole frame waits for that thread:
+// on two CPUs a frame in four took half as long again. Two threads more than CPUs keep the others
+// busy meanwhile. A value the user set is left alone; GPU drivers ignore it.
+void tuneSoftwareRasteriser() {
+    if (std::getenv("LP_NUM_THREADS")) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int cpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+    if (cpus <= 0) return;
+    setenv("LP_NUM_THREADS", std::to_string(std::min(cpus + 2, 32)).c_str(), 0);
+}
+
 void setAttributes(bool gles) {
     SDL_GL_ResetAttributes();
     if (gles) {
@@ -40,8 +57,8 @@ void setAttributes(bool gles) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // The frame is drawn into our own framebuffers; the window's needs colour only.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // The scene is drawn straight into the window's framebuffer unless a frame is kept.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
@@ -52,6 +69,7 @@ Window::~Window() = default;
 
 std::unique_ptr<Window> Window::open(const WindowOptions& o) {
     auto impl = std::make_unique<Impl>();
+    tuneSoftwareRasteriser();  // before SDL opens the display, where the driver reads it
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             throw std::runtime_error(std::string("render: cannot start SDL video: ") + SDL_GetError());

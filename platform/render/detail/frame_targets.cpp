@@ -41,7 +41,8 @@ void FrameTargets::release() {
     drop(resolve_);
 }
 
-void FrameTargets::ensure(int width, int height, int sceneWidth, int sceneHeight, int samples) {
+void FrameTargets::ensure(int width, int height, int sceneWidth, int sceneHeight, int samples,
+                          bool toWindow) {
     width = std::max(width, 1), height = std::max(height, 1);
     sceneWidth = std::max(sceneWidth, 1), sceneHeight = std::max(sceneHeight, 1);
     if (samples > 0) {
@@ -50,14 +51,16 @@ void FrameTargets::ensure(int width, int height, int sceneWidth, int sceneHeight
         samples = std::min(samples, static_cast<int>(maxSamples));
         if (samples < 2) samples = 0;
     }
-    if (frame_.fbo && width == width_ && height == height_ && sceneWidth == sceneW_ &&
+    bool made = toWindow || frame_.fbo;
+    if (made && toWindow == toWindow_ && width == width_ && height == height_ && sceneWidth == sceneW_ &&
         sceneHeight == sceneH_ && samples == samples_)
         return;
     release();
     width_ = width, height_ = height, sceneW_ = sceneWidth, sceneH_ = sceneHeight, samples_ = samples;
+    toWindow_ = toWindow;
     bool scaled = sceneWidth != width || sceneHeight != height;
     direct_ = samples == 0 && !scaled;
-    make(frame_, width, height, 0, true);
+    if (!toWindow) make(frame_, width, height, 0, true);
     if (!direct_) make(scene_, sceneWidth, sceneHeight, samples, true);
     if (samples > 0 && scaled) make(resolve_, sceneWidth, sceneHeight, 0, false);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -93,6 +96,7 @@ void FrameTargets::bindFrame() {
 }
 
 void FrameTargets::present() {
+    if (toWindow_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);

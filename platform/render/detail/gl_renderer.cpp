@@ -6,6 +6,7 @@
 
 #include "shader_sources.h"
 
+
 namespace bw::detail {
 
 namespace {
@@ -35,10 +36,14 @@ float specularOf(TextureKind t) {
     }
 }
 
+// A software rasteriser bins the whole frame before its threads draw any of it; handing parts over
+// as they are submitted lets them draw while this thread submits the rest. More often than every
+// so many batches costs more in hand-overs than it wins.
+constexpr int kBatchesPerHandOver = 16;
+
 int tapVariant(bool shadows, int taps) {
     if (!shadows) return 0;
-    if (taps <= 1) return 1;
-    return taps <= 3 ? 2 : 3;
+    return taps <= 1 ? 1 : 2;
 }
 
 }  // namespace
@@ -48,7 +53,7 @@ GlRenderer::GlRenderer(bool gles, Log& log) : log_(log), gles_(gles) {
     depth_.build("depth", gles_, "", kDepthVertex, kDepthFragment);
     depthViewProj_ = depth_.uniform("uViewProj");
     sky_.build("sky", gles_, "", kSkyVertex, kSkyFragment);
-    skyInvViewProj_ = sky_.uniform("uInvViewProj");
+    skyViewProj_ = sky_.uniform("uViewProj");
     skyClouds_ = sky_.uniform("uClouds");
     skyCloudParams_ = sky_.uniform("uCloudParams");
     skyCloudColor_ = sky_.uniform("uCloudColor");
@@ -57,6 +62,10 @@ GlRenderer::GlRenderer(bool gles, Log& log) : log_(log), gles_(gles) {
                            p.uniform("uSunDir"), p.uniform("uSunGlow")};
     };
     skyUniforms_ = skyOf(sky_);
+    sun_.build("sun", gles_, "", kSunVertex, kSunFragment);
+    sunViewProj_ = sun_.uniform("uViewProj");
+    sunDir_ = sun_.uniform("uSunDir");
+    sunGlow_ = sun_.uniform("uSunGlow");
     particles_.create(gles_);
     particleSky_ = skyOf(particles_.program());
     particleViewProj_ = particles_.program().uniform("uViewProj");
@@ -66,7 +75,9 @@ GlRenderer::GlRenderer(bool gles, Log& log) : log_(log), gles_(gles) {
     ui_.create(gles_);
 
     // Anisotropic filtering keeps roads sharp towards the horizon; a software rasteriser pays for it
-    // with more than the rest of the frame, so it is left to real GPUs (as is multisampling).
+    // with more than the rest of the frame, so it is left to real GPUs (as is multisampling). A
+    // software rasteriser also reads one mip level per pixel instead of blending two: the noisy
+    // ground textures hide the seams, and it saves a tenth of the frame.
     float aniso = 0;
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::string renderer = name ? name : "";
@@ -79,17 +90,15 @@ GlRenderer::GlRenderer(bool gles, Log& log) : log_(log), gles_(gles) {
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
         aniso = std::min(4.0f, static_cast<float>(maxAniso));
     }
-    textures_.create(aniso);
+    textures_.create(aniso, !software_);
 
-    const float tri[6] = {-1, -1, 3, -1, -1, 3};
-    glGenVertexArrays(1, &skyVao_);
-    glGenBuffers(1, &skyVbo_);
-    glBindVertexArray(skyVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindVertexArray(0);
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &depthBits);
+    windowDepth_ = depthBits >= 16;
+
+    buildSkyDome();
 
     glGenBuffers(1, &instanceVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -104,7 +113,55 @@ GlRenderer::GlRenderer(bool gles, Log& log) : log_(log), gles_(gles) {
 GlRenderer::~GlRenderer() {
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
+    if (skyIbo_) glDeleteBuffers(1, &skyIbo_);
+    if (sunVao_) glDeleteVertexArrays(1, &sunVao_);
+    if (sunVbo_) glDeleteBuffers(1, &sunVbo_);
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+}
+
+void GlRenderer::buildSkyDome() {
+    // Rings close together around the horizon, where the colours change fastest.
+    static const float kElevations[] = {-90, -40, -20, -12, -7, -4, -2, -1, 0,  1,  2,  3.5f,
+                                        5,   7.5f, 10, 14,  19, 25, 33, 42, 53, 65, 78, 90};
+    constexpr int kSegments = 48;
+    std::vector<float> dirs;
+    std::vector<uint32_t> indices;
+    const int rings = static_cast<int>(std::size(kElevations));
+    for (int r = 0; r < rings; ++r) {
+        float e = kElevations[r] * kDeg2Rad;
+        for (int s = 0; s <= kSegments; ++s) {
+            float a = static_cast<float>(s) / kSegments * 2.0f * kPi;
+            dirs.insert(dirs.end(), {std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a)});
+        }
+    }
+    for (int r = 0; r + 1 < rings; ++r)
+        for (int s = 0; s < kSegments; ++s) {
+            uint32_t a = static_cast<uint32_t>(r * (kSegments + 1) + s), b = a + kSegments + 1;
+            indices.insert(indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+    skyIndices_ = static_cast<GLsizei>(indices.size());
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glGenBuffers(1, &skyIbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dirs.size() * sizeof(float)), dirs.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+
+    const float quad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glGenVertexArrays(1, &sunVao_);
+    glGenBuffers(1, &sunVbo_);
+    glBindVertexArray(sunVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sunVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindVertexArray(0);
 }
 
 int GlRenderer::litKey(const FrameLight& fl, TextureKind texture, bool receiveShadows) {
@@ -118,7 +175,7 @@ int GlRenderer::litKey(const FrameLight& fl, TextureKind texture, bool receiveSh
 GlRenderer::LitProgram& GlRenderer::lit(int key) {
     LitProgram& p = lit_[static_cast<size_t>(key)];
     if (p.built) return p;
-    static const int kTaps[4] = {0, 1, 3, 5};
+    static const int kTaps[3] = {0, 1, 9};
     int v = key & 3;
     std::string defines = "#define SHADOWS " + std::to_string(v > 0 ? 1 : 0) + "\n#define SHADOW_TAPS " +
                           std::to_string(kTaps[v]) + "\n#define SPECULAR " + std::to_string((key >> 2) & 1) +
@@ -147,6 +204,11 @@ GlRenderer::LitProgram& GlRenderer::lit(int key) {
     return p;
 }
 
+void GlRenderer::handOver() {
+    // On a GPU (a phone's tiler above all) a flush in the middle of a frame only costs.
+    if (software_) glFlush();
+}
+
 void GlRenderer::uploadInstances() {
     const std::vector<InstanceData>& upload = lists_.upload();
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -170,12 +232,11 @@ void GlRenderer::drawGroup(const Group& g, RenderStats& stats) {
 }
 
 void GlRenderer::shadowPass(RenderStats& stats) {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo());
-    glViewport(0, 0, shadow_.resolution(), shadow_.resolution());
+    const int res = shadow_.resolution();
+    glViewport(0, 0, res, res);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glClear(GL_DEPTH_BUFFER_BIT);
     // Back faces into the map: closed shapes then shadow themselves only where they face away from
     // the sun (no acne on lit faces), and half the triangles are dropped before binning.
     glEnable(GL_CULL_FACE);
@@ -185,15 +246,30 @@ void GlRenderer::shadowPass(RenderStats& stats) {
     glPolygonOffset(2.0f, 4.0f);
     depth_.use();
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, shadow_.viewProj().m);
-    for (const auto& b : batcher_.batches()) {
-        if (!b.castShadows || !shadow_.covers(b.centre, b.radius)) continue;
-        glBindVertexArray(b.coarse.vao);
-        b.coarse.bindInstances(0);
-        glDrawElementsInstanced(GL_TRIANGLES, b.coarse.indexCount, GL_UNSIGNED_INT, nullptr, 1);
-        ++stats.drawCalls;
-        stats.triangles += b.coarse.indexCount / 3;
+    if (shadow_.staticStale(batcher_.builds())) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_.staticFbo());
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (const auto& b : batcher_.batches()) {
+            if (!b.castShadows || !shadow_.covers(b.centre, b.radius)) continue;
+            glBindVertexArray(b.coarse.vao);
+            b.coarse.bindInstances(0);
+            glDrawElementsInstanced(GL_TRIANGLES, b.coarse.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+            ++stats.drawCalls;
+            stats.triangles += b.coarse.indexCount / 3;
+        }
+        shadow_.staticDone(batcher_.builds());
     }
-    for (const Group& g : lists_.casters()) drawGroup(g, stats);
+    // Without moving casters the scene reads the static map itself; otherwise a copy of it (a
+    // plain memory copy for the driver) gets them added.
+    shadowTexture_ = shadow_.staticTexture();
+    if (!lists_.casters().empty()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, shadow_.staticFbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_.fbo());
+        glBlitFramebuffer(0, 0, res, res, 0, 0, res, res, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo());
+        for (const Group& g : lists_.casters()) drawGroup(g, stats);
+        shadowTexture_ = shadow_.texture();
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
 }
@@ -277,7 +353,7 @@ void GlRenderer::opaquePass(const Mat4& viewProj, const float planes[6][4], cons
     glFrontFace(GL_CW);  // the world's axes are mirrored into GL's eye space
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, fl.shadows ? shadow_.texture() : 0);
+    glBindTexture(GL_TEXTURE_2D, fl.shadows ? shadowTexture_ : 0);
     glActiveTexture(GL_TEXTURE0);
     TextureKind bound = TextureKind::Count;
     int current = -1;
@@ -302,7 +378,7 @@ void GlRenderer::opaquePass(const Mat4& viewProj, const float planes[6][4], cons
         stats.instances += static_cast<int>(g.count);
     }
     // Static batches nearest first, floors (flat batches: ground, roads, markings) after everything
-    // standing on them, so early depth tests skip most hidden pixels.
+    // standing on them and the higher floors first, so early depth tests skip most hidden pixels.
     const auto& batches = batcher_.batches();
     batchOrder_.clear();
     for (size_t i = 0; i < batches.size(); ++i) {
@@ -312,13 +388,15 @@ void GlRenderer::opaquePass(const Mat4& viewProj, const float planes[6][4], cons
                      std::clamp(fl.camPos.y, b.boundsMin.y, b.boundsMax.y),
                      std::clamp(fl.camPos.z, b.boundsMin.z, b.boundsMax.z)};
         float d = (nearest - fl.camPos).length();
-        if (b.boundsMax.y - b.boundsMin.y < 0.5f) d += 1e6f;
-        batchOrder_.push_back({d, static_cast<uint32_t>(i)});
+        bool flat = b.boundsMax.y - b.boundsMin.y < 0.5f;
+        batchOrder_.push_back({flat, b.boundsMax.y, d, static_cast<uint32_t>(i)});
     }
     std::sort(batchOrder_.begin(), batchOrder_.end());
-    for (const auto& [d, i] : batchOrder_) {
-        const auto& b = batches[i];
-        float nearest = d >= 1e6f ? d - 1e6f : d;
+    handOver();
+    int drawn = 0;
+    for (const BatchDraw& draw : batchOrder_) {
+        const auto& b = batches[draw.index];
+        float nearest = draw.distance;
         // Beyond the shadow distance shadows have faded out, outside the map every pixel is lit:
         // such batches take the variant that reads no map.
         bool receive =
@@ -331,17 +409,17 @@ void GlRenderer::opaquePass(const Mat4& viewProj, const float planes[6][4], cons
         ++stats.drawCalls;
         ++stats.staticBatches;
         stats.triangles += m.indexCount / 3;
+        if (++drawn % kBatchesPerHandOver == 0) handOver();
     }
 }
 
-void GlRenderer::skyPass(const Mat4& viewProj, const Camera& cam, const FrameLight& fl, float time,
+void GlRenderer::skyPass(const Camera& cam, const Mat4& proj, const FrameLight& fl, float time,
                          RenderStats& stats) {
-    (void)viewProj;
     Mat4 view = cam.viewMatrix();
     view.m[12] = view.m[13] = view.m[14] = 0;
-    Mat4 inv = (cam.projectionMatrix() * view).inverse();
+    Mat4 viewProj = proj * view;
     sky_.use();
-    glUniformMatrix4fv(skyInvViewProj_, 1, GL_FALSE, inv.m);
+    glUniformMatrix4fv(skyViewProj_, 1, GL_FALSE, viewProj.m);
     set3(skyUniforms_.skyTop, fl.skyTop);
     set3(skyUniforms_.skyHorizon, fl.skyHorizon);
     set3(skyUniforms_.skyGround, fl.skyGround);
@@ -359,8 +437,20 @@ void GlRenderer::skyPass(const Mat4& viewProj, const Camera& cam, const FrameLig
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawElements(GL_TRIANGLES, skyIndices_, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
+    if (fl.sunGlow.sqrLength() > 0) {
+        sun_.use();
+        glUniformMatrix4fv(sunViewProj_, 1, GL_FALSE, viewProj.m);
+        set3(sunDir_, fl.sunDir);
+        set3(sunGlow_, fl.sunGlow);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glBindVertexArray(sunVao_);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glDisable(GL_BLEND);
+        ++stats.drawCalls;
+    }
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
 }
@@ -430,7 +520,7 @@ void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int he
     int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     // Multisampling costs a software rasteriser more than the rest of the frame; GPUs get it.
-    targets_.ensure(width, height, sw, sh, software_ ? 0 : quality.antiAliasing());
+    targets_.ensure(width, height, sw, sh, software_ ? 0 : quality.antiAliasing(), !keepsFrames());
     stats.antiAliasing = targets_.samples();
 
     lists_.resolve(world, meshes_, log_);
@@ -446,6 +536,7 @@ void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int he
         Vec3 camPos = cam->transform().position();
         if (res > 0) {
             shadow_.ensure(res);
+            shadow_.setFiltered(quality.shadowFilteredFor(*sun));
             shadow_.fit(camPos, cam->transform().forward(), sun->transform().forward(), distance);
         }
         // The scene's aspect follows the drawable, whatever the shared screen facts say.
@@ -469,6 +560,7 @@ void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int he
             shadowPass(stats);
             stats.shadowResolution = res;
             stats.shadowTaps = taps;
+            stats.shadowFiltered = quality.shadowFilteredFor(*sun);
         }
 
         targets_.bindScene();
@@ -477,8 +569,9 @@ void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int he
         glClearColor(clear.r, clear.g, clear.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         opaquePass(viewProj, planes, fl, stats);
+        handOver();
         if (cam->clearFlags == CameraClearFlags::Sky)
-            skyPass(viewProj, *cam, fl, static_cast<float>(engine.time().unscaledTime), stats);
+            skyPass(*cam, proj, fl, static_cast<float>(engine.time().unscaledTime), stats);
         transparentPass(viewProj, fl, stats);
         particlePass(world, viewProj, *cam, fl, stats);
         glBindVertexArray(0);
@@ -490,7 +583,7 @@ void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int he
     }
 
     int calls =
-        ui_.draw(engine.shared().ui, width, height, images_, textures_.white(), engine.time().frameCount);
+        ui_.draw(engine.shared().ui, width, height, images_, engine.time().frameCount);
     if (calls < 0) {
         if (!uiIndexWarned_) log_.error("render: the UI draw list has indices past its vertices; not drawn");
         uiIndexWarned_ = true;

@@ -1,6 +1,7 @@
 // One frame of the render world in GL: the sun's shadow map, the opaque meshes (instanced by mesh
 // and texture, static batches merged), the sky, see-through meshes back to front, particles, then
-// the user interface, into a frame kept for screenshots and copied to the window.
+// the user interface, into the window (or into a frame kept for screenshots and copied to the
+// window).
 #pragma once
 
 #include <array>
@@ -28,6 +29,9 @@ public:
     bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) const {
         return targets_.read(rgba, width, height);
     }
+    // Frames drawn from now on are kept for readFrame (a full-screen copy more per frame).
+    void keepFrames(bool on) { keepFrames_ = on; }
+    bool keepsFrames() const { return keepFrames_ || !windowDepth_; }
 
 private:
     struct LitProgram {
@@ -61,10 +65,11 @@ private:
     // Makes the variant current, with this frame's shared uniforms set the first time it is used.
     LitProgram& useLit(int key, const Mat4& viewProj, const FrameLight& fl);
     void uploadInstances();
+    // Lets a software rasteriser start on what has been submitted so far.
+    void handOver();
     void shadowPass(RenderStats& stats);
     void opaquePass(const Mat4& viewProj, const float planes[6][4], const FrameLight& fl, RenderStats& stats);
-    void skyPass(const Mat4& viewProj, const Camera& cam, const FrameLight& fl, float time,
-                 RenderStats& stats);
+    void skyPass(const Camera& cam, const Mat4& proj, const FrameLight& fl, float time, RenderStats& stats);
     void transparentPass(const Mat4& viewProj, const FrameLight& fl, RenderStats& stats);
     void particlePass(RenderWorld& world, const Mat4& viewProj, const Camera& cam, const FrameLight& fl,
                       RenderStats& stats);
@@ -78,16 +83,22 @@ private:
     uint64_t frameStamp_ = 0;         // frames drawn
     ShaderProgram depth_;
     GLint depthViewProj_ = -1;
+    void buildSkyDome();
     ShaderProgram sky_;
-    GLint skyInvViewProj_ = -1, skyClouds_ = -1, skyCloudParams_ = -1, skyCloudColor_ = -1;
+    GLint skyViewProj_ = -1, skyClouds_ = -1, skyCloudParams_ = -1, skyCloudColor_ = -1;
+    ShaderProgram sun_;
+    GLint sunViewProj_ = -1, sunDir_ = -1, sunGlow_ = -1;
     SkyUniforms skyUniforms_, particleSky_;
     GLint particleViewProj_ = -1, particleCamPos_ = -1, particleFog_ = -1, particleTexture_ = -1;
-    GLuint skyVao_ = 0, skyVbo_ = 0;  // one triangle over the screen
+    GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;  // the dome: unit directions
+    GLsizei skyIndices_ = 0;
+    GLuint sunVao_ = 0, sunVbo_ = 0;  // the disc's quad
 
     MeshCache meshes_;
     TextureBank textures_;
     StaticBatcher batcher_;
     ShadowMap shadow_;
+    GLuint shadowTexture_ = 0;  // the map this frame's scene reads
     FrameTargets targets_;
     ImageCache images_;
     UiRenderer ui_;
@@ -97,9 +108,24 @@ private:
     GLuint instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;  // instances
     DrawLists lists_;
-    std::vector<std::pair<float, uint32_t>> batchOrder_;  // visible static batches, drawing order
+    // A visible static batch in drawing order: standing ones nearest first, then the flat ones
+    // (ground, roads, markings) from the highest down, so that early depth tests skip what lies under.
+    struct BatchDraw {
+        bool flat;
+        float top;       // m
+        float distance;  // m to its nearest point
+        uint32_t index;
+        bool operator<(const BatchDraw& o) const {
+            if (flat != o.flat) return !flat;
+            if (flat && top != o.top) return top > o.top;
+            return distance < o.distance;
+        }
+    };
+    std::vector<BatchDraw> batchOrder_;
     bool uiIndexWarned_ = false;
-    bool software_ = false;  // a software rasteriser: no multisampling, no anisotropic filtering
+    bool keepFrames_ = false;
+    bool windowDepth_ = false;  // the window's framebuffer has a depth buffer to draw the scene in
+    bool software_ = false;  // a software rasteriser: no multisampling, anisotropic or trilinear filtering
 };
 
 }  // namespace bw::detail

@@ -23,7 +23,7 @@ namespace {
     "}\n"
 }  // namespace
 
-const char* const kLitVertex = R"(
+const char* const kLitVertex = BW_SKY_GLSL R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -48,6 +48,9 @@ out vec3 vHemi;   // hemisphere ambient, linear
 #if TEXTURED
 out vec2 vUV;
 #endif
+#if FOG
+out vec3 vFogSky;  // the sky behind the vertex, as the sky pass draws it without the sun's disc
+#endif
 out vec4 vColor;
 void main() {
     vec4 p = vec4(aPos, 1.0);
@@ -65,6 +68,9 @@ void main() {
 #endif
     vColor = aColor * iColor;
     vToCam = uCamPos - w;
+#if FOG
+    vFogSky = skyColor(normalize(-vToCam), 0.0);
+#endif
 #if SHADOWS
     vShadow = (uShadowMatrix * vec4(w + wn * uNormalOffset, 1.0)).xyz;
 #endif
@@ -88,10 +94,7 @@ uniform highp sampler2DShadow uShadowMap;
 uniform vec4 uShadowParams;  // tap spacing (uv), strength, fade start (m), 1 / fade length (1/m)
 #endif
 #if FOG
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
-uniform vec3 uSkyGround;
-uniform vec3 uSunGlow;
+in vec3 vFogSky;
 #endif
 uniform vec3 uSunDir;
 uniform vec3 uSunLight;    // linear
@@ -109,12 +112,9 @@ float shadowFactor(float dist) {
     float fade = max(clamp((dist - uShadowParams.z) * uShadowParams.w, 0.0, 1.0), smoothstep(0.8, 1.0, edge));
     fade = (edge >= 1.0 || sc.z >= 1.0) ? 1.0 : fade;
 #if SHADOW_TAPS <= 1
+    // One compare: the map's filter makes it hard (nearest texel) or soft (bilinear, edges a
+    // texel wide).
     float s = texture(uShadowMap, sc);
-#elif SHADOW_TAPS <= 3
-    // Three bilinear compares on a triangle around the point: a penumbra about three texels wide.
-    float r = uShadowParams.x * 1.2;
-    float s = (texture(uShadowMap, sc + vec3(0.0, r, 0.0)) + texture(uShadowMap, sc + vec3(r * 0.866, -r * 0.5, 0.0)) +
-               texture(uShadowMap, sc + vec3(-r * 0.866, -r * 0.5, 0.0))) * (1.0 / 3.0);
 #else
     // Nine bilinear compares over five texels.
     float s = 0.0;
@@ -158,15 +158,8 @@ void main() {
     vec3 x = lin * uFog.w;
     vec3 col = sqrt(clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0));
 #if FOG
-    // The sky behind the point, as the sky pass draws it without the sun's disc.
-    float f = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0);
-    vec3 d = -vToCam * invDist;
-    float s = max(dot(d, uSunDir), 0.0);
-    float s2 = s * s; float s8 = s2 * s2; s8 *= s8;
-    float up = 1.0 - clamp(d.y, 0.0, 1.0); up = 1.0 - up * up * up;
-    vec3 sky = d.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, up) : mix(uSkyHorizon, uSkyGround, clamp(-d.y * 4.0, 0.0, 1.0));
-    sky += uSunGlow * (0.22 * s8);
-    col = mix(col, sky, f);
+    // The distance per pixel (the faces are large), the sky colour per vertex (it changes slowly).
+    col = mix(col, vFogSky, clamp((dist - uFog.x) * uFog.y, 0.0, 1.0));
 #endif
     fragColor = vec4(col, base.a);
 }
@@ -188,65 +181,91 @@ const char* const kDepthFragment = R"(
 void main() {}
 )";
 
-const char* const kSkyVertex = R"(
-layout(location = 0) in vec2 aPos;
-uniform mat4 uInvViewProj;  // of the view without its translation
-out vec3 vDir;
+// The sky is a dome around the camera with its colours, and where the clouds are, worked out per
+// vertex: each pixel then only reads the clouds. The sun's disc is a small quad of its own.
+const char* const kSkyVertex = BW_SKY_GLSL R"(
+layout(location = 0) in vec3 aDir;  // unit
+uniform mat4 uViewProj;  // of the view without its translation
+uniform vec4 uCloudParams;  // uv scale, drift u, drift v, opacity
+out vec3 vColor;
+out vec3 vCloud;  // uv, opacity
 void main() {
-    vec4 p = uInvViewProj * vec4(aPos, 1.0, 1.0);
-    vDir = p.xyz / p.w;
-    gl_Position = vec4(aPos, 1.0, 1.0);
+    vColor = skyColor(aDir, 0.0);
+    vCloud.xy = aDir.xz / (max(aDir.y, 0.0) + 0.15) * uCloudParams.x + uCloudParams.yz;
+    vCloud.z = uCloudParams.w * smoothstep(0.01, 0.1, aDir.y);
+    gl_Position = (uViewProj * vec4(aDir, 1.0)).xyww;  // on the far plane
 }
 )";
 
-const char* const kSkyFragment = BW_SKY_GLSL R"(
-in vec3 vDir;
+const char* const kSkyFragment = R"(
+in vec3 vColor;
+in vec3 vCloud;
 uniform sampler2D uClouds;
-uniform vec4 uCloudParams;  // uv scale, drift u, drift v, opacity
 uniform vec3 uCloudColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec3 d = normalize(vDir);
-    vec3 c = skyColor(d, 1.0);
-    if (d.y > 0.01) {
-        vec2 uv = d.xz / (d.y + 0.15) * uCloudParams.x + uCloudParams.yz;
-        float a = texture(uClouds, uv).a * uCloudParams.w * smoothstep(0.0, 0.1, d.y);
-        c = mix(c, uCloudColor, a);
-    }
-    fragColor = vec4(c, 1.0);
+    float a = texture(uClouds, vCloud.xy).a * vCloud.z;
+    fragColor = vec4(mix(vColor, uCloudColor, a), 1.0);
 }
 )";
 
-const char* const kParticleVertex = R"(
+const char* const kSunVertex = R"(
+layout(location = 0) in vec2 aPos;  // corner, -1..1
+uniform mat4 uViewProj;  // of the view without its translation
+uniform vec3 uSunDir;
+out vec3 vDir;
+void main() {
+    vec3 up = abs(uSunDir.y) > 0.99 ? vec3(0.0, 0.0, 1.0) : vec3(0.0, 1.0, 0.0);
+    vec3 right = normalize(cross(up, uSunDir));
+    vec3 top = cross(uSunDir, right);
+    vDir = uSunDir + (right * aPos.x + top * aPos.y) * 0.07;
+    gl_Position = (uViewProj * vec4(vDir, 1.0)).xyww;
+}
+)";
+
+// Added onto the sky: the disc term of the sky colour.
+const char* const kSunFragment = R"(
+in vec3 vDir;
+uniform vec3 uSunDir;
+uniform vec3 uSunGlow;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float s = dot(normalize(vDir), uSunDir);
+    fragColor = vec4(uSunGlow * smoothstep(0.9985, 0.9992, s), 1.0);
+}
+)";
+
+// Particles are small: their fog is worked out per corner.
+const char* const kParticleVertex = BW_SKY_GLSL R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+uniform vec4 uFog;
 out vec2 vUV;
 out vec4 vColor;
-out vec3 vWorld;
+out vec4 vFog;  // sky colour behind the corner, fog amount
 void main() {
     vUV = aUV;
     vColor = aColor;
-    vWorld = aPos;
+    vec3 toCam = uCamPos - aPos;
+    float dist = length(toCam);
+    vFog.rgb = skyColor(-toCam / max(dist, 1e-4), 0.0);
+    vFog.a = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
-const char* const kParticleFragment = BW_SKY_GLSL R"(
+const char* const kParticleFragment = R"(
 in vec2 vUV;
 in vec4 vColor;
-in vec3 vWorld;
+in vec4 vFog;
 uniform sampler2D uTexture;
-uniform vec3 uCamPos;
-uniform vec4 uFog;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 c = texture(uTexture, vUV) * vColor;
-    vec3 toCam = uCamPos - vWorld;
-    float dist = length(toCam);
-    float f = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
-    fragColor = vec4(mix(c.rgb, skyColor(-toCam / max(dist, 1e-4), 0.0), f), c.a);
+    fragColor = vec4(mix(c.rgb, vFog.rgb, vFog.a), c.a);
 }
 )";
 
@@ -265,14 +284,22 @@ void main() {
 )";
 
 const char* const kUiFragment = R"(
+// MODE 0: a flat colour; 1: an image times the colour; 2: the image's red channel is the coverage
+// of a text mask.
 in vec2 vUV;
 in vec4 vColor;
+#if MODE > 0
 uniform sampler2D uTexture;
-uniform float uAlphaMask;  // 1: the texture's red channel is the coverage of a text mask
+#endif
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTexture, vUV);
-    fragColor = uAlphaMask > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+#if MODE == 0
+    fragColor = vColor;
+#elif MODE == 1
+    fragColor = vColor * texture(uTexture, vUV);
+#else
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUV).r);
+#endif
 }
 )";
 

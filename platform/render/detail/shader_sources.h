@@ -4,7 +4,7 @@
 namespace bw::detail {
 
 // Lit meshes: instanced rows of the model matrix, colour and texture scale/offset per instance.
-// Defines (0/1 unless said): SHADOWS, SHADOW_TAPS (kernel width, odd), SPECULAR, FOG, TEXTURED.
+// Defines (0/1 unless said): SHADOWS, SHADOW_TAPS (map lookups: 1 or 9), SPECULAR, FOG, TEXTURED.
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 // Shadow casters: position only.
@@ -13,6 +13,8 @@ extern const char* const kDepthFragment;
 // The sky gradient with the sun and a cloud layer behind everything.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kSunVertex;
+extern const char* const kSunFragment;
 // Particles: world-space quads with a colour, fogged like the scene.
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;

@@ -1,27 +1,34 @@
 #include "shadow_map.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bw::detail {
 
 namespace {
 constexpr float kCasterReach = 80.0f;  // m behind the square (towards the sun) still casting
+// How far the square moves at once: a sixteenth of its side (whole texels), so the static scenery
+// is drawn again every few metres of driving rather than every frame.
+constexpr int kStepsPerSide = 16;
 }
 
-ShadowMap::~ShadowMap() {
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (tex_) glDeleteTextures(1, &tex_);
+ShadowMap::~ShadowMap() { release(); }
+
+void ShadowMap::release() {
+    for (GLuint* f : {&fbo_, &staticFbo_})
+        if (*f) glDeleteFramebuffers(1, f), *f = 0;
+    for (GLuint* t : {&tex_, &staticTex_})
+        if (*t) glDeleteTextures(1, t), *t = 0;
+    staticDrawn_ = false;
+    filtered_ = true;  // as new textures are made
 }
 
-void ShadowMap::ensure(int resolution) {
-    if (resolution == res_ && tex_) return;
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (tex_) glDeleteTextures(1, &tex_);
-    res_ = resolution;
-    glGenTextures(1, &tex_);
-    glBindTexture(GL_TEXTURE_2D, tex_);
+namespace {
+void makeDepthTarget(int res, GLuint& tex, GLuint& fbo) {
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
     // 16 bits resolve millimetres over the map's depth range and halve what each lookup reads.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, res_, res_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, res, res, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -29,13 +36,34 @@ void ShadowMap::ensure(int resolution) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex_, 0);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
     GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
+}
+}  // namespace
+
+void ShadowMap::ensure(int resolution) {
+    if (resolution == res_ && tex_) return;
+    release();
+    res_ = resolution;
+    makeDepthTarget(res_, tex_, fbo_);
+    makeDepthTarget(res_, staticTex_, staticFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void ShadowMap::setFiltered(bool on) {
+    if (on == filtered_ || !tex_) return;
+    filtered_ = on;
+    GLint f = on ? GL_LINEAR : GL_NEAREST;
+    for (GLuint t : {tex_, staticTex_}) {
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -52,10 +80,12 @@ void ShadowMap::fit(Vec3 cameraPos, Vec3 cameraForward, Vec3 lightDir, float dis
     Vec3 up = std::fabs(L.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
     Vec3 right = cross(L, up).normalized();
     Vec3 lup = cross(right, L);
-    // Whole texels in the light's plane.
-    float cx = std::floor(dot(centre, right) / texel_) * texel_;
-    float cy = std::floor(dot(centre, lup) / texel_) * texel_;
-    float cz = dot(centre, L);
+    // Steps of whole texels in the light's plane (and the same steps along the light).
+    float step = texel_ * static_cast<float>(std::max(1, res_ / kStepsPerSide));
+    float cx = std::floor(dot(centre, right) / step) * step;
+    float cy = std::floor(dot(centre, lup) / step) * step;
+    float cz = std::floor(dot(centre, L) / step) * step;
+    placement_ = {cx, cy, cz, L};
     centre = right * cx + lup * cy + L * cz;
 
     float back = radius_ + kCasterReach;

@@ -85,6 +85,7 @@ void StaticBatcher::update(RenderWorld& world, MeshCache& meshes) {
 
 void StaticBatcher::rebuild(RenderWorld& world, MeshCache& meshes) {
     builtVersion_ = world.staticVersion();
+    ++builds_;
     for (auto& b : batches_) {
         b.mesh.release();
         b.coarse.release();

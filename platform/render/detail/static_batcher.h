@@ -29,6 +29,8 @@ public:
     // one is drawn on its own from then on). Needs the renderers' mesh ids resolved.
     void update(RenderWorld& world, MeshCache& meshes);
     const std::vector<Batch>& batches() const { return batches_; }
+    // Changes whenever the batches are rebuilt.
+    uint64_t builds() const { return builds_; }
     // Whether a renderer is drawn by a batch this frame.
     static bool inBatch(const MeshRenderer& r) { return r.resolved.inBatch; }
     // Whether a renderer belongs in a batch (the renderer marks the statics dirty when this and
@@ -43,6 +45,7 @@ private:
     std::vector<Batch> batches_;
     std::vector<MeshRenderer*> members_;  // batched renderers, checked for moves
     uint64_t builtVersion_ = 0;
+    uint64_t builds_ = 0;
     void merge(const std::vector<MeshRenderer*>& group, MeshCache& meshes, bool coarse, Vec3& lo, Vec3& hi);
     MeshData scratch_;
 };

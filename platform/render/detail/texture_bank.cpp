@@ -5,7 +5,7 @@
 namespace bw::detail {
 
 namespace {
-GLuint upload(const TextureData& t, bool mipmaps, bool repeat, float anisotropy) {
+GLuint upload(const TextureData& t, bool mipmaps, bool repeat, float anisotropy, bool trilinear) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -17,7 +17,7 @@ GLuint upload(const TextureData& t, bool mipmaps, bool repeat, float anisotropy)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
         if (anisotropy > 1.0f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -26,13 +26,13 @@ GLuint upload(const TextureData& t, bool mipmaps, bool repeat, float anisotropy)
 }
 }  // namespace
 
-void TextureBank::create(float anisotropy) {
+void TextureBank::create(float anisotropy, bool trilinear) {
     for (size_t i = 0; i < textures_.size(); ++i) {
         auto kind = static_cast<TextureKind>(i);
-        textures_[i] = upload(generateTexture(kind), kind != TextureKind::None, true, anisotropy);
+        textures_[i] = upload(generateTexture(kind), kind != TextureKind::None, true, anisotropy, trilinear);
     }
-    spot_ = upload(generateParticleSpot(), true, false, 0);
-    clouds_ = upload(generateClouds(), true, true, 0);
+    spot_ = upload(generateParticleSpot(), true, false, 0, trilinear);
+    clouds_ = upload(generateClouds(), true, true, 0, trilinear);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 

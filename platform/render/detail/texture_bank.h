@@ -11,8 +11,9 @@ namespace bw::detail {
 
 class TextureBank {
 public:
-    // Generates and uploads every texture; anisotropy is used where the driver has it.
-    void create(float anisotropy);
+    // Generates and uploads every texture; anisotropy is used where the driver has it. Without
+    // trilinear filtering each pixel reads the nearest mip level only (half the texel reads).
+    void create(float anisotropy, bool trilinear);
     ~TextureBank();
     GLuint texture(TextureKind k) const { return textures_[static_cast<size_t>(k)]; }
     GLuint white() const { return textures_[0]; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include "shader_sources.h"
 
@@ -21,10 +22,12 @@ void upload(GLenum target, size_t& capacity, const void* data, size_t bytes) {
 }  // namespace
 
 void UiRenderer::create(bool gles) {
-    program_.build("ui", gles, "", kUiVertex, kUiFragment);
-    uScreen_ = program_.uniform("uScreen");
-    uTexture_ = program_.uniform("uTexture");
-    uAlphaMask_ = program_.uniform("uAlphaMask");
+    for (int m = 0; m < kModes; ++m) {
+        Program& p = programs_[m];
+        p.program.build("ui", gles, "#define MODE " + std::to_string(m) + "\n", kUiVertex, kUiFragment);
+        p.screen = p.program.uniform("uScreen");
+        p.texture = p.program.uniform("uTexture");
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -51,8 +54,7 @@ UiRenderer::~UiRenderer() {
     if (ibo_) glDeleteBuffers(1, &ibo_);
 }
 
-int UiRenderer::draw(const DrawList2D& list, int width, int height, ImageCache& images, GLuint white,
-                     uint64_t frame) {
+int UiRenderer::draw(const DrawList2D& list, int width, int height, ImageCache& images, uint64_t frame) {
     images.beginFrame(list.keepAlive, frame);
     if (list.commands.empty() || list.indices.empty()) return 0;
     // An index past the vertices would make GL read outside the buffer: such a list is not drawn.
@@ -65,9 +67,11 @@ int UiRenderer::draw(const DrawList2D& list, int width, int height, ImageCache& 
     upload(GL_ELEMENT_ARRAY_BUFFER, iboCapacity_, list.indices.data(),
            list.indices.size() * sizeof(uint32_t));
 
-    program_.use();
-    glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(uTexture_, 0);
+    for (Program& p : programs_) {
+        p.program.use();
+        glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
+        if (p.texture >= 0) glUniform1i(p.texture, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -77,7 +81,7 @@ int UiRenderer::draw(const DrawList2D& list, int width, int height, ImageCache& 
 
     int calls = 0;
     bool scissor = false;
-    float mask = -1;
+    int mode = -1;
     GLuint bound = 0;
     const size_t indexCount = list.indices.size();
     for (const DrawCommand2D& c : list.commands) {
@@ -95,15 +99,14 @@ int UiRenderer::draw(const DrawList2D& list, int width, int height, ImageCache& 
             scissor = false;
         }
         GLuint tex = c.image ? images.texture(c.image, frame) : 0;
-        if (!tex) tex = white;
-        if (tex != bound) {
+        int m = !tex ? kSolid : c.alphaTexture ? kMask : kImage;
+        if (tex && tex != bound) {
             glBindTexture(GL_TEXTURE_2D, tex);
             bound = tex;
         }
-        float m = c.alphaTexture && c.image ? 1.0f : 0.0f;
-        if (m != mask) {
-            glUniform1f(uAlphaMask_, m);
-            mask = m;
+        if (m != mode) {
+            programs_[m].program.use();
+            mode = m;
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                        at(c.firstIndex * sizeof(uint32_t)));

@@ -13,11 +13,16 @@ public:
     void create(bool gles);
     ~UiRenderer();
     // Returns the number of draw calls, or -1 when the list's indices point past its vertices.
-    int draw(const DrawList2D& list, int width, int height, ImageCache& images, GLuint white, uint64_t frame);
+    int draw(const DrawList2D& list, int width, int height, ImageCache& images, uint64_t frame);
 
 private:
-    ShaderProgram program_;
-    GLint uScreen_ = -1, uTexture_ = -1, uAlphaMask_ = -1;
+    // By what a command's pixels read: nothing (a flat colour), an image, or a text mask's coverage.
+    enum Mode { kSolid, kImage, kMask, kModes };
+    struct Program {
+        ShaderProgram program;
+        GLint screen = -1, texture = -1;
+    };
+    Program programs_[kModes];
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     size_t vboCapacity_ = 0, iboCapacity_ = 0;  // bytes
 };

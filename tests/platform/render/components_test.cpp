@@ -203,10 +203,10 @@ TEST_F(QualityTest, ShadowsFollowTheLevelAndTheLight) {
         {1, LightShadows::Soft, ShadowResolution::Medium, 0, 0},
         {2, LightShadows::Hard, ShadowResolution::Low, 512, 1},      // the medium preset
         {2, LightShadows::Soft, ShadowResolution::High, 1024, 1},    // capped, soft drawn hard
-        {4, LightShadows::Soft, ShadowResolution::Medium, 1024, 3},  // the high preset
-        {4, LightShadows::Soft, ShadowResolution::VeryHigh, 2048, 3},
+        {4, LightShadows::Soft, ShadowResolution::Medium, 1024, 1},  // the high preset
+        {4, LightShadows::Soft, ShadowResolution::VeryHigh, 2048, 1},
         {4, LightShadows::None, ShadowResolution::Medium, 0, 0},
-        {5, LightShadows::Soft, ShadowResolution::FromQualitySettings, 2048, 5},
+        {5, LightShadows::Soft, ShadowResolution::FromQualitySettings, 2048, 9},
     };
     for (const Case& c : cases) {
         world.quality.setQualityLevel(c.level);
