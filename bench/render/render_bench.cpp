@@ -43,7 +43,8 @@ constexpr Preset kPresets[] = {
 int usableCpus() {
     cpu_set_t set;
     CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return static_cast<int>(std::thread::hardware_concurrency());
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return static_cast<int>(std::thread::hardware_concurrency());
     return CPU_COUNT(&set);
 }
 
@@ -141,11 +142,11 @@ int main(int argc, char** argv) {
     hud.fill(engine.shared().ui, engine.shared().screenWidth, engine.shared().screenHeight, t);
     std::printf("renderer: %s\n", rs->window()->glRenderer().c_str());
     const char* threads = std::getenv("LP_NUM_THREADS");  // set by the window for llvmpipe
-    std::printf("cores: %d of %u, raster threads %s, drawable %dx%d, %d mesh objects, %d HUD elements, %d frames "
-                "per preset\n",
-                usableCpus(), std::thread::hardware_concurrency(), threads ? threads : "(driver's choice)",
-                engine.shared().screenWidth, engine.shared().screenHeight, scene.objects, hud.elements(),
-                frames);
+    std::printf(
+        "cores: %d of %u, raster threads %s, drawable %dx%d, %d mesh objects, %d HUD elements, %d frames "
+        "per preset\n",
+        usableCpus(), std::thread::hardware_concurrency(), threads ? threads : "(driver's choice)",
+        engine.shared().screenWidth, engine.shared().screenHeight, scene.objects, hud.elements(), frames);
     for (const Preset& p : kPresets) {
         if (only != "all" && only != p.name) continue;
         world.quality.setQualityLevel(p.level);
@@ -158,9 +159,9 @@ int main(int argc, char** argv) {
             "%-6s level %d: median %.2f ms, p90 %.2f ms, mean %.2f ms, main thread %.2f ms | shadows %d px "
             "x%d %s, msaa %d, "
             "%d draws (%d ui), %d static batches, %d instances, %d tris, %d particles | %lld allocations\n",
-            p.name, p.level, r.median, r.p90, r.mean, r.mainThreadCpu, s.shadowResolution, s.shadowTaps, s.shadowFiltered ? "soft" : "hard",
-            s.antiAliasing, s.drawCalls, s.uiCommands, s.staticBatches, s.instances, s.triangles, s.particles,
-            r.allocations);
+            p.name, p.level, r.median, r.p90, r.mean, r.mainThreadCpu, s.shadowResolution, s.shadowTaps,
+            s.shadowFiltered ? "soft" : "hard", s.antiAliasing, s.drawCalls, s.uiCommands, s.staticBatches,
+            s.instances, s.triangles, s.particles, r.allocations);
     }
     if (!screenshot.empty()) {
         // The picture at a fixed moment of the drive, at the high preset, whatever was measured.

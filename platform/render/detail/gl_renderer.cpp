@@ -6,7 +6,6 @@
 
 #include "shader_sources.h"
 
-
 namespace bw::detail {
 
 namespace {
@@ -121,8 +120,8 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::buildSkyDome() {
     // Rings close together around the horizon, where the colours change fastest.
-    static const float kElevations[] = {-90, -40, -20, -12, -7, -4, -2, -1, 0,  1,  2,  3.5f,
-                                        5,   7.5f, 10, 14,  19, 25, 33, 42, 53, 65, 78, 90};
+    static const float kElevations[] = {-90, -40,  -20, -12, -7, -4, -2, -1, 0,  1,  2,  3.5f,
+                                        5,   7.5f, 10,  14,  19, 25, 33, 42, 53, 65, 78, 90};
     constexpr int kSegments = 48;
     std::vector<float> dirs;
     std::vector<uint32_t> indices;
@@ -582,8 +581,7 @@ void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int he
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    int calls =
-        ui_.draw(engine.shared().ui, width, height, images_, engine.time().frameCount);
+    int calls = ui_.draw(engine.shared().ui, width, height, images_, engine.time().frameCount);
     if (calls < 0) {
         if (!uiIndexWarned_) log_.error("render: the UI draw list has indices past its vertices; not drawn");
         uiIndexWarned_ = true;

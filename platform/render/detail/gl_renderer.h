@@ -125,7 +125,7 @@ private:
     bool uiIndexWarned_ = false;
     bool keepFrames_ = false;
     bool windowDepth_ = false;  // the window's framebuffer has a depth buffer to draw the scene in
-    bool software_ = false;  // a software rasteriser: no multisampling, anisotropic or trilinear filtering
+    bool software_ = false;     // a software rasteriser: no multisampling, anisotropic or trilinear filtering
 };
 
 }  // namespace bw::detail

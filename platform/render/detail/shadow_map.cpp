@@ -10,7 +10,7 @@ constexpr float kCasterReach = 80.0f;  // m behind the square (towards the sun) 
 // How far the square moves at once: a sixteenth of its side (whole texels), so the static scenery
 // is drawn again every few metres of driving rather than every frame.
 constexpr int kStepsPerSide = 16;
-}
+}  // namespace
 
 ShadowMap::~ShadowMap() { release(); }
 
