@@ -58,12 +58,14 @@ struct Result {
     double median, p90, mean;  // ms
     double mainThreadCpu;   // ms per frame on the calling thread (scene walk, GL calls, software vertex work)
     long long allocations;  // operator new calls over the measured frames
+    int staticShadowFrames;  // frames that drew the static casters' shadow map again
 };
 
 Result measure(Engine& engine, bench::LevelScene& scene, bench::Hud& hud, int frames, float& t) {
     RenderSystem* rs = engine.system<RenderSystem>();
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(frames));
+    int staticShadowFrames = 0;
     auto frame = [&]() {
         t += 1.0f / 60.0f;
         bench::animateLevel(scene, t);
@@ -78,6 +80,7 @@ Result measure(Engine& engine, bench::LevelScene& scene, bench::Hud& hud, int fr
         frame();
         auto b = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(b - a).count());
+        if (rs && rs->stats().staticShadowsDrawn) ++staticShadowFrames;
     }
     long long allocs = bench::allocationCount() - before;
     double cpu = (threadCpuMs() - cpu0) / frames;
@@ -86,8 +89,12 @@ Result measure(Engine& engine, bench::LevelScene& scene, bench::Hud& hud, int fr
     std::sort(sorted.begin(), sorted.end());
     double mean = 0;
     for (double v : ms) mean += v;
-    return {sorted[sorted.size() / 2], sorted[sorted.size() * 9 / 10], mean / static_cast<double>(ms.size()),
-            cpu, allocs};
+    return {sorted[sorted.size() / 2],
+            sorted[sorted.size() * 9 / 10],
+            mean / static_cast<double>(ms.size()),
+            cpu,
+            allocs,
+            staticShadowFrames};
 }
 
 }  // namespace
@@ -157,11 +164,11 @@ int main(int argc, char** argv) {
         const RenderStats& s = rs->stats();
         std::printf(
             "%-6s level %d: median %.2f ms, p90 %.2f ms, mean %.2f ms, main thread %.2f ms | shadows %d px "
-            "x%d %s, msaa %d, "
+            "x%d %s (static map drawn in %d frames), msaa %d, "
             "%d draws (%d ui), %d static batches, %d instances, %d tris, %d particles | %lld allocations\n",
             p.name, p.level, r.median, r.p90, r.mean, r.mainThreadCpu, s.shadowResolution, s.shadowTaps,
-            s.shadowFiltered ? "soft" : "hard", s.antiAliasing, s.drawCalls, s.uiCommands, s.staticBatches,
-            s.instances, s.triangles, s.particles, r.allocations);
+            s.shadowFiltered ? "soft" : "hard", r.staticShadowFrames, s.antiAliasing, s.drawCalls,
+            s.uiCommands, s.staticBatches, s.instances, s.triangles, s.particles, r.allocations);
     }
     if (!screenshot.empty()) {
         // The picture at a fixed moment of the drive, at the high preset, whatever was measured.

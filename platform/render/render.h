@@ -539,12 +539,14 @@ struct RenderOptions {
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
-    int instances = 0;            // dynamic renderers drawn
-    int staticBatches = 0;        // merged static batches drawn
-    int shadowResolution = 0;     // texels, 0: no shadows this frame
-    int shadowTaps = 0;           // shadow-map lookups per pixel
-    bool shadowFiltered = false;  // bilinear compares (soft) rather than the nearest texel (hard)
-    int antiAliasing = 0;         // multisample count
+    int instances = 0;         // dynamic renderers drawn
+    int staticBatches = 0;     // merged static batches drawn
+    int shadowResolution = 0;  // texels, 0: no shadows this frame
+    int shadowTaps = 0;        // shadow-map lookups per pixel
+    bool shadowFiltered = false;
+    bool staticShadowsDrawn = false;  // the static casters' map was drawn again this frame  // bilinear
+                                      // compares (soft) rather than the nearest texel (hard)
+    int antiAliasing = 0;             // multisample count
     int uiCommands = 0;
     int particles = 0;
     int width = 0, height = 0;  // drawable size, pixels

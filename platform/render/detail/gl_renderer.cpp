@@ -257,6 +257,7 @@ void GlRenderer::shadowPass(RenderStats& stats) {
             stats.triangles += b.coarse.indexCount / 3;
         }
         shadow_.staticDone(batcher_.builds());
+        stats.staticShadowsDrawn = true;
     }
     // Without moving casters the scene reads the static map itself; otherwise a copy of it (a
     // plain memory copy for the driver) gets them added.
@@ -566,11 +567,12 @@ void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int he
         Color clear = cam->backgroundColor;
         glDepthMask(GL_TRUE);
         glClearColor(clear.r, clear.g, clear.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The sky dome covers every pixel that no mesh does: only the depth needs clearing then.
+        bool sky = cam->clearFlags == CameraClearFlags::Sky;
+        glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         opaquePass(viewProj, planes, fl, stats);
         handOver();
-        if (cam->clearFlags == CameraClearFlags::Sky)
-            skyPass(*cam, proj, fl, static_cast<float>(engine.time().unscaledTime), stats);
+        if (sky) skyPass(*cam, proj, fl, static_cast<float>(engine.time().unscaledTime), stats);
         transparentPass(viewProj, fl, stats);
         particlePass(world, viewProj, *cam, fl, stats);
         glBindVertexArray(0);
