@@ -1,6 +1,7 @@
 // The renderer drawing a known scene into a real GL context (Xvfb, the session's display or SDL's
 // offscreen driver): fog at the horizon, a shadow darker than lit ground, the UI on top where its
 // rectangle says, and the screenshot of it all.
+#include <vector>
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
@@ -160,6 +161,40 @@ TEST_F(GlRenderTest, ShadowIsDarkerThanLitGroundAndGoesWithTheQualityLevel) {
             EXPECT_EQ(rs->stats().shadowResolution, 0);
             EXPECT_NEAR(inShadow, inSun, inSun * 0.05f) << "level " << c.level;
         }
+    }
+}
+
+// The static scenery's shadows are drawn once into a map of their own and reused: moving casters
+// must still move their shadows every frame, and a moved static one must leave its old shadow.
+TEST_F(GlRenderTest, ShadowsFollowMovingCastersAndMovedScenery) {
+    open();
+    if (!rs) return;
+    SceneObject* block = RenderWorld::of(*engine).meshRenderers()[1]->gameObject();
+    SceneObject* shed = RenderWorld::of(*engine).meshRenderers()[2]->gameObject();
+    ASSERT_EQ(block->name(), "Block");
+    ASSERT_EQ(shed->name(), "Shed");
+    struct Step {
+        const char* what;
+        Vec3 blockAt, shedAt;
+        std::vector<Vec3> dark, bright;  // ground points
+    };
+    // The sun travels +x and down at 50 degrees: a shadow reaches about 0.85 of its caster's
+    // height beyond the caster's +x side.
+    const Step steps[] = {
+        {"as built", {0, 2, 0}, {-6, 1, 5}, {{2.6f, 0, 0}, {-4.4f, 0, 5}}, {{2.6f, 0, -8}, {-4.4f, 0, -4}}},
+        {"the moving block", {0, 2, -8}, {-6, 1, 5}, {{2.6f, 0, -8}, {-4.4f, 0, 5}}, {{2.6f, 0, 0}}},
+        {"the moved shed", {0, 2, -8}, {-6, 1, -4}, {{2.6f, 0, -8}, {-4.4f, 0, -4}}, {{-4.4f, 0, 5}}},
+    };
+    float sunLit = 0;
+    for (const Step& s : steps) {
+        block->transform().setPosition(s.blockAt);
+        shed->transform().setPosition(s.shedAt);
+        draw();
+        if (sunLit == 0) sunLit = atWorld({2.6f, 0, -3.5f}).luma();
+        for (Vec3 p : s.dark)
+            EXPECT_LT(atWorld(p).luma(), sunLit * 0.8f) << s.what << ": in shadow at " << p.x << ", " << p.z;
+        for (Vec3 p : s.bright)
+            EXPECT_GT(atWorld(p).luma(), sunLit * 0.9f) << s.what << ": lit at " << p.x << ", " << p.z;
     }
 }
 
