@@ -23,6 +23,22 @@ void writeInstance(InstanceData& d, const Mat4& M, Color color, Vec2 scale, Vec2
     d.uv[0] = scale.x, d.uv[1] = scale.y, d.uv[2] = offset.x, d.uv[3] = offset.y;
 }
 
+// The unit mesh a renderer can draw with, or -1. Sizes with a zero side keep their own mesh (the
+// shader's normal transform divides by the scale).
+int unitMeshOf(MeshKind kind, Vec3 size, const DrawLists::UnitMeshes& unit) {
+    bool solid = size.x > 1e-4f && size.y > 1e-4f && size.z > 1e-4f;
+    switch (kind) {
+        case MeshKind::Box:
+            return solid ? unit.box : -1;
+        case MeshKind::Wedge:
+            return solid ? unit.wedge : -1;
+        case MeshKind::Plane:
+            return size.x > 1e-4f && size.z > 1e-4f ? unit.plane : -1;
+        default:
+            return -1;
+    }
+}
+
 float maxScale(const Mat4& M) {
     float a = M.m[0] * M.m[0] + M.m[1] * M.m[1] + M.m[2] * M.m[2];
     float b = M.m[4] * M.m[4] + M.m[5] * M.m[5] + M.m[6] * M.m[6];
@@ -94,7 +110,7 @@ void DrawLists::resolve(RenderWorld& world, MeshCache& meshes, Log& log) {
 
 void DrawLists::gather(RenderWorld& world, const MeshCache& meshes, const ShadowMap* shadow,
                        const float planes[6][4], Vec3 camPos, float farClip, float pixelsPerRadian,
-                       int cubeMesh) {
+                       const UnitMeshes& unit) {
     instances_.clear();
     opaque_.clear();
     casters_.clear();
@@ -118,16 +134,28 @@ void DrawLists::gather(RenderWorld& world, const MeshCache& meshes, const Shadow
         if (color.a <= 0.0f && !casts) continue;
         uint32_t idx = static_cast<uint32_t>(instances_.size());
         instances_.emplace_back();
-        writeInstance(instances_.back(), M, color, r->drawnTextureScale(), r->drawnOffset());
         bool far = dist - rad > kCoarseDistance;
-        uint64_t mesh64 = static_cast<uint64_t>(far ? r->resolved.coarseMeshId : r->resolved.meshId);
+        int drawMesh = far ? r->resolved.coarseMeshId : r->resolved.meshId;
+        int casterMesh = r->resolved.coarseMeshId;
+        int unitId = unitMeshOf(r->resolved.meshKind, r->resolved.size, unit);
+        if (unitId >= 0) {
+            // The size goes into the instance's matrix instead of the mesh.
+            Vec3 s = r->resolved.size;
+            if (r->resolved.meshKind == MeshKind::Plane) s.y = 1;
+            Mat4 S = M;
+            for (int i = 0; i < 3; ++i) S.m[i] *= s.x, S.m[4 + i] *= s.y, S.m[8 + i] *= s.z;
+            writeInstance(instances_.back(), S, color, r->drawnTextureScale(), r->drawnOffset());
+            drawMesh = casterMesh = unitId;
+        } else {
+            writeInstance(instances_.back(), M, color, r->drawnTextureScale(), r->drawnOffset());
+        }
+        uint64_t mesh64 = static_cast<uint64_t>(drawMesh);
         uint64_t key = (static_cast<uint64_t>(r->resolved.textureKind) << 40) |
                        (static_cast<uint64_t>(r->receiveShadows) << 39) | mesh64;
         if (visible && color.a > 0.0f) (color.a < 1.0f ? transparent_ : opaque_).push_back({key, idx, dist});
-        if (casts && color.a > 0.0f)
-            casters_.push_back({static_cast<uint64_t>(r->resolved.coarseMeshId), idx, dist});
+        if (casts && color.a > 0.0f) casters_.push_back({static_cast<uint64_t>(casterMesh), idx, dist});
     }
-    addCubeParticles(world, planes, camPos, cubeMesh);
+    addCubeParticles(world, planes, camPos, unit.box);
 }
 
 void DrawLists::addCubeParticles(RenderWorld& world, const float planes[6][4], Vec3 camPos, int cubeMesh) {

@@ -27,6 +27,12 @@ public:
         uint32_t count;
     };
 
+    // Ids of the unit-sized meshes of the kinds that scale exactly (flat faces with uv 0..1 each):
+    // moving boxes, planes and wedges of every size share one mesh and draw as one instanced group.
+    struct UnitMeshes {
+        int box = -1, plane = -1, wedge = -1;
+    };
+
     DrawLists();
     // Names to ids, once per change of a renderer's mesh, size or texture (unknown names are
     // logged once and drawn as nothing or untextured). Marks the statics dirty when a static
@@ -35,7 +41,8 @@ public:
     // Every renderer not in a static batch, and the cube particles, into the view's lists and (with
     // a shadow map) the casters' list.
     void gather(RenderWorld& world, const MeshCache& meshes, const ShadowMap* shadow,
-                const float planes[6][4], Vec3 camPos, float farClip, float pixelsPerRadian, int cubeMesh);
+                const float planes[6][4], Vec3 camPos, float farClip, float pixelsPerRadian,
+                const UnitMeshes& unit);
     // Sorts the lists and lays their instances out in drawing order: the identity first (for
     // static batches), then the opaque groups, the casters and the see-through ones back to front.
     void buildGroups();

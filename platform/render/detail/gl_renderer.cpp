@@ -106,7 +106,9 @@ GlRenderer::GlRenderer(bool gles, Log& log) : log_(log), gles_(gles) {
                  GL_STREAM_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     batchOrder_.reserve(256);
-    cubeMesh_ = meshes_.get(MeshKind::Box, {1, 1, 1});
+    unitMeshes_.box = meshes_.get(MeshKind::Box, {1, 1, 1});
+    unitMeshes_.plane = meshes_.get(MeshKind::Plane, {1, 0, 1});
+    unitMeshes_.wedge = meshes_.get(MeshKind::Wedge, {1, 1, 1});
 }
 
 GlRenderer::~GlRenderer() {
@@ -552,7 +554,7 @@ void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int he
         float pixelsPerRadian =
             static_cast<float>(height) * 0.5f / std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
         lists_.gather(world, meshes_, res > 0 ? &shadow_ : nullptr, planes, camPos, cam->farClip,
-                      pixelsPerRadian, cubeMesh_);
+                      pixelsPerRadian, unitMeshes_);
         lists_.buildGroups();
         uploadInstances();
         FrameLight fl = frameLight(world, *cam, res, taps);

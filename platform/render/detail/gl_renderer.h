@@ -103,7 +103,7 @@ private:
     ImageCache images_;
     UiRenderer ui_;
     ParticleRenderer particles_;
-    int cubeMesh_ = -1;
+    DrawLists::UnitMeshes unitMeshes_;
 
     GLuint instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;  // instances
