@@ -247,7 +247,13 @@ bool hasCoarseVersion(MeshKind kind) {
 
 MeshData buildMesh(MeshKind kind, Vec3 size, bool coarse) {
     MeshData m;
-    Builder b{m, coarse ? Detail{8, 4, 1, 1} : detailFor(size)};
+    // Cylinders and capsules get their segments from their girth: a tall thin pole or limb needs no
+    // more than a short one (capsules keep two rings per cap, so their ends stay round).
+    bool alongY = kind == MeshKind::Cylinder || kind == MeshKind::Capsule;
+    Detail detail =
+        detailFor(alongY ? Vec3{size.x, std::min(size.y, std::max(size.x, size.z)), size.z} : size);
+    if (kind == MeshKind::Capsule) detail.capRings = std::max(detail.capRings, 2);
+    Builder b{m, coarse ? Detail{8, 4, 1, 1} : detail};
     Vec3 s{std::max(size.x, 0.0f), std::max(size.y, 0.0f), std::max(size.z, 0.0f)};
     switch (kind) {
         case MeshKind::Box:

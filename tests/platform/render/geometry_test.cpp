@@ -80,6 +80,17 @@ TEST(MeshSizeTest, CapsuleTallerThanWideKeepsRoundEnds) {
     for (const MeshVertex& v : m.vertices) EXPECT_LE(std::hypot(v.px, v.pz), 0.25f + 1e-4f);
 }
 
+// Segments follow a round shape's girth, not its length: a lamp pole is as cheap as a short post.
+TEST(MeshSizeTest, LengthAlongTheAxisAddsNoSegments) {
+    for (MeshKind kind : {MeshKind::Cylinder, MeshKind::Capsule}) {
+        size_t shortOne = buildMesh(kind, {0.2f, 0.4f, 0.2f}).indices.size();
+        size_t tallOne = buildMesh(kind, {0.2f, 6.0f, 0.2f}).indices.size();
+        EXPECT_EQ(tallOne, shortOne) << meshName(kind);
+        // A wider one still gets more.
+        EXPECT_GT(buildMesh(kind, {3.0f, 6.0f, 3.0f}).indices.size(), tallOne) << meshName(kind);
+    }
+}
+
 TEST(MeshSizeTest, ZeroSizeGivesAFlatButValidMesh) {
     MeshData m = buildMesh(MeshKind::Box, {0, 1, 1});
     EXPECT_FALSE(m.indices.empty());
