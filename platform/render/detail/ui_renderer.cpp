@@ -67,10 +67,14 @@ int UiRenderer::draw(const DrawList2D& list, int width, int height, ImageCache& 
     upload(GL_ELEMENT_ARRAY_BUFFER, iboCapacity_, list.indices.data(),
            list.indices.size() * sizeof(uint32_t));
 
-    for (Program& p : programs_) {
-        p.program.use();
-        glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
-        if (p.texture >= 0) glUniform1i(p.texture, 0);
+    if (width != uniformWidth_ || height != uniformHeight_) {
+        // Each program keeps its uniforms: set them again only when the screen changes size.
+        for (Program& p : programs_) {
+            p.program.use();
+            glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
+            if (p.texture >= 0) glUniform1i(p.texture, 0);
+        }
+        uniformWidth_ = width, uniformHeight_ = height;
     }
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);

@@ -23,6 +23,7 @@ private:
         GLint screen = -1, texture = -1;
     };
     Program programs_[kModes];
+    int uniformWidth_ = -1, uniformHeight_ = -1;  // the screen size the programs' uniforms hold
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     size_t vboCapacity_ = 0, iboCapacity_ = 0;  // bytes
 };
