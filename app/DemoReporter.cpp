@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "ScriptRunner.h"
-#include "core/LevelRun.h"
-#include "core/M_GameManager.h"
-#include "core/M_PlayerController.h"
-#include "core/MissionController.h"
+#include "core/level/LevelRun.h"
+#include "core/level/M_GameManager.h"
+#include "core/level/M_PlayerController.h"
+#include "core/level/MissionController.h"
 
 namespace {
 

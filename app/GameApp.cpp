@@ -9,10 +9,10 @@
 #include "DemoReporter.h"
 #include "PlatformSetup.h"
 #include "ScriptRunner.h"
-#include "core/Autopilot.h"
+#include "core/drive/Autopilot.h"
 #include "core/GameStatics.h"
-#include "core/LevelRun.h"
-#include "core/PlayerPrefs.h"
+#include "core/level/LevelRun.h"
+#include "core/progress/PlayerPrefs.h"
 #include "platform/prefs/prefs.h"
 
 namespace {

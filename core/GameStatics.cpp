@@ -1,7 +1,7 @@
 #include "GameStatics.h"
 
-#include "GameEnum.h"
-#include "StartSceneLoader.h"
+#include "core/progress/GameEnum.h"
+#include "core/level/StartSceneLoader.h"
 #include "platform/engine/engine.h"
 
 void resetGameStatics() {

@@ -1,7 +1,7 @@
 #include "AdManager.h"
 
-#include "core/EngineSlot.h"
-#include "core/PlayerPrefs.h"
+#include "core/level/EngineSlot.h"
+#include "core/progress/PlayerPrefs.h"
 #include "monetisation/AdController.h"
 #include "monetisation/CallbacksController.h"
 #include "platform/ui/ui.h"

@@ -1,6 +1,6 @@
 #include "InAppController.h"
 
-#include "core/EngineSlot.h"
+#include "core/level/EngineSlot.h"
 
 InAppController* InAppController::instance() {
     if (_Instance) return _Instance.get();

@@ -1,7 +1,7 @@
 #include "Firebase_Manager_bs.h"
 
-#include "core/CurrentSelection.h"
-#include "core/EngineSlot.h"
+#include "core/level/CurrentSelection.h"
+#include "core/level/EngineSlot.h"
 
 const char* failCozName(failCoz reason) {
     switch (reason) {

@@ -1,7 +1,7 @@
 #include "BusDoor_bs.h"
 
-#include "core/M_GameManager.h"
-#include "core/M_PlayerController.h"
+#include "core/level/M_GameManager.h"
+#include "core/level/M_PlayerController.h"
 
 void BusDoor_bs::Awake() {
     mee = this;

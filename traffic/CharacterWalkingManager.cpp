@@ -1,8 +1,8 @@
 #include "CharacterWalkingManager.h"
 
-#include "core/CurrentSelection.h"
-#include "core/M_GameManager.h"
-#include "core/M_PlayerController.h"
+#include "core/level/CurrentSelection.h"
+#include "core/level/M_GameManager.h"
+#include "core/level/M_PlayerController.h"
 #include "traffic/SelfWalk.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "SelfWalk.h"
 
-#include "core/M_GameManager.h"
-#include "core/M_PlayerController.h"
+#include "core/level/M_GameManager.h"
+#include "core/level/M_PlayerController.h"
 #include "traffic/CharacterWalkingManager.h"
 
 namespace {

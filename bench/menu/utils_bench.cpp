@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench/support/alloc_counter.h"
-#include "menu/Utils_bs.h"
+#include "menu/pages/Utils_bs.h"
 
 namespace {
 

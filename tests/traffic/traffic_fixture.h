@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/CurrentSelection.h"
+#include "core/level/CurrentSelection.h"
 #include "core/GameStatics.h"
-#include "core/M_GameManager.h"
-#include "core/M_PlayerController.h"
+#include "core/level/M_GameManager.h"
+#include "core/level/M_PlayerController.h"
 #include "platform/audio/audio.h"
 #include "platform/content/content.h"
 #include "platform/engine/engine.h"

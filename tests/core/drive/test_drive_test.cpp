@@ -4,7 +4,7 @@
 
 #include "app/PlatformSetup.h"
 #include "core/GameStatics.h"
-#include "core/PlayerPrefs.h"
+#include "core/progress/PlayerPrefs.h"
 #include "platform/audio/audio.h"
 #include "platform/content/content.h"
 #include "platform/prefs/prefs.h"

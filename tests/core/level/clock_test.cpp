@@ -1,6 +1,6 @@
 // The level clock: counting, the last seconds, the revive offer at 3 s, the revive's 80 s, pause.
 #include "level_fixture.h"
-#include "menu/PingPong.h"
+#include "menu/motion/PingPong.h"
 
 namespace level_test {
 namespace {

@@ -1,6 +1,6 @@
 // The end of a level: stars, the end-of-level timeline, the complete page with its coins, unlock and
 // double coins, the failed page's latch, escape, and what the bus meets on the way.
-#include "core/DashCollider.h"
+#include "core/pieces/DashCollider.h"
 #include "level_fixture.h"
 #include "platform/physics/physics.h"
 

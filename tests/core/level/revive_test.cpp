@@ -1,7 +1,7 @@
 // The revive offer: who opens it, declining it, the damage reset, water and the bus brought back,
 // the alternating all-buses offer, the skip-the-level count and the purchase offers.
-#include "core/DashCollider.h"
-#include "core/PopUp.h"
+#include "core/pieces/DashCollider.h"
+#include "core/level/PopUp.h"
 #include "level_fixture.h"
 #include "monetisation/InAppController.h"
 #include "platform/physics/physics.h"

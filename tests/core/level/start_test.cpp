@@ -1,6 +1,6 @@
 // Level begin (the level template, the bus, the reports) and the level screen's switches.
-#include "core/EngineSlot.h"
-#include "core/HUDFPS.h"
+#include "core/level/EngineSlot.h"
+#include "core/level/HUDFPS.h"
 #include "level_fixture.h"
 #include "online/BWK_VideoAd_bs.h"
 #include "platform/render/render.h"

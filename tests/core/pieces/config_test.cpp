@@ -1,9 +1,9 @@
 // The slow-motion switch, the tuning statics and the start-and-end probe.
 #include <cmath>
 
-#include "core/GameConfigs.h"
-#include "core/PoliceCar_Gameconfigs.h"
-#include "core/startEndTrigger_bs.h"
+#include "core/pieces/GameConfigs.h"
+#include "core/pieces/PoliceCar_Gameconfigs.h"
+#include "core/pieces/startEndTrigger_bs.h"
 #include "pieces_fixture.h"
 
 namespace {

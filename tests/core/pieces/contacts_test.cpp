@@ -1,12 +1,12 @@
 // Pieces set off by contacts: the bus's damage sensor, save points, explosions and the test ray.
 #include <cmath>
 
-#include "core/CurrentSelection.h"
-#include "core/DashCollider.h"
-#include "core/PreLevelFail.h"
-#include "core/SavePoints.h"
-#include "core/SoundManager.h"
-#include "core/TriggerExplosion.h"
+#include "core/level/CurrentSelection.h"
+#include "core/pieces/DashCollider.h"
+#include "core/level/PreLevelFail.h"
+#include "core/pieces/SavePoints.h"
+#include "core/pieces/SoundManager.h"
+#include "core/pieces/TriggerExplosion.h"
 #include "level_fixture.h"
 #include "platform/vehicle/vehicle.h"
 

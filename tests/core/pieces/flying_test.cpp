@@ -1,10 +1,10 @@
 // Flying and turning decorations and the spawner.
 #include <cmath>
 
-#include "core/LookatRotate.h"
-#include "core/RotateThisObject.h"
-#include "core/Ufo.h"
-#include "core/spawner.h"
+#include "core/pieces/LookatRotate.h"
+#include "core/pieces/RotateThisObject.h"
+#include "core/pieces/Ufo.h"
+#include "core/pieces/spawner.h"
 #include "pieces_fixture.h"
 
 namespace {

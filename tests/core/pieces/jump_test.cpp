@@ -1,5 +1,5 @@
 // The jump brake: full hold brake on the player's bus while no throttle is given.
-#include "core/CarJump.h"
+#include "core/pieces/CarJump.h"
 #include "pieces_fixture.h"
 #include "platform/physics/physics.h"
 #include "platform/vehicle/vehicle.h"

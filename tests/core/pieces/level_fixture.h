@@ -3,9 +3,9 @@
 // a level being loaded.
 #pragma once
 
-#include "core/M_GameManager.h"
-#include "core/M_PlayerController.h"
-#include "core/MissionController.h"
+#include "core/level/M_GameManager.h"
+#include "core/level/M_PlayerController.h"
+#include "core/level/MissionController.h"
 #include "pieces_fixture.h"
 #include "platform/physics/physics.h"
 #include "platform/tween/tween.h"

@@ -1,11 +1,11 @@
 // Pieces moved by tweens (pop-in group, helicopter, shaking object) and the scrolling materials.
 #include <cmath>
 
-#include "core/ArrowForTurnings.h"
-#include "core/Helicopter_movement.h"
-#include "core/MegaJumpTween.h"
-#include "core/ObjectShakeMovement.h"
-#include "core/SavePointEffect.h"
+#include "core/pieces/ArrowForTurnings.h"
+#include "core/pieces/Helicopter_movement.h"
+#include "core/pieces/MegaJumpTween.h"
+#include "core/pieces/ObjectShakeMovement.h"
+#include "core/pieces/SavePointEffect.h"
 #include "pieces_fixture.h"
 #include "platform/render/render.h"
 #include "platform/tween/tween.h"

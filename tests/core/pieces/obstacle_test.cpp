@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/M_GameManager.h"
-#include "core/ObstacleController.h"
+#include "core/level/M_GameManager.h"
+#include "core/pieces/ObstacleController.h"
 #include "pieces_fixture.h"
 
 namespace {

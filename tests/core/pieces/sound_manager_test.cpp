@@ -1,7 +1,7 @@
 // The sound manager: one source per named sound, play and Stop by name, and the 3D bus sound that is
 // only on in the play scene.
-#include "core/SoundManager.h"
-#include "core/soundInGame3d.h"
+#include "core/pieces/SoundManager.h"
+#include "core/pieces/soundInGame3d.h"
 #include "pieces_fixture.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Progress keys and the current selection on the stored settings.
 #include <gtest/gtest.h>
 
-#include "core/GameEnum.h"
+#include "core/progress/GameEnum.h"
 #include "core/GameStatics.h"
-#include "core/LevelInfo.h"
-#include "core/PlayerPrefs.h"
+#include "core/progress/LevelInfo.h"
+#include "core/progress/PlayerPrefs.h"
 #include "platform/prefs/prefs.h"
 #include "tests/support/test_support.h"
 

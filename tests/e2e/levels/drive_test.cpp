@@ -4,13 +4,13 @@
 #include <cmath>
 #include <sstream>
 
-#include "core/Autopilot.h"
-#include "core/GameEnum.h"
-#include "core/LevelRoute.h"
-#include "core/M_GameManager.h"
-#include "core/M_PlayerController.h"
-#include "core/MissionController.h"
-#include "core/PlayerPrefs.h"
+#include "core/drive/Autopilot.h"
+#include "core/progress/GameEnum.h"
+#include "core/drive/LevelRoute.h"
+#include "core/level/M_GameManager.h"
+#include "core/level/M_PlayerController.h"
+#include "core/level/MissionController.h"
+#include "core/progress/PlayerPrefs.h"
 #include "online/Firebase_Manager_bs.h"
 #include "play_session.h"
 #include "platform/input/input.h"

@@ -1,10 +1,10 @@
 #include "play_session.h"
 
 #include "app/PlatformSetup.h"
-#include "core/Autopilot.h"
+#include "core/drive/Autopilot.h"
 #include "core/GameStatics.h"
-#include "core/LevelRoute.h"
-#include "core/PlayerPrefs.h"
+#include "core/drive/LevelRoute.h"
+#include "core/progress/PlayerPrefs.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
 

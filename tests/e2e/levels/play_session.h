@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/LevelRun.h"
+#include "core/level/LevelRun.h"
 #include "platform/content/content.h"
 #include "platform/engine/engine.h"
 

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "level_world.h"
-#include "core/Autopilot.h"
+#include "core/drive/Autopilot.h"
 #include "core/GameStatics.h"
-#include "core/LevelRoute.h"
-#include "core/M_GameManager.h"
+#include "core/drive/LevelRoute.h"
+#include "core/level/M_GameManager.h"
 #include "platform/content/content.h"
 #include "platform/physics/physics.h"
 #include "platform/vehicle/vehicle.h"

@@ -1,6 +1,6 @@
 // A page's group of animated elements: entries together 0.2 s after the page is called, exits
 // together, the black backdrop, hiding 1 s after the exit, and elements that are gone.
-#include "menu/ButtonAnims.h"
+#include "menu/motion/ButtonAnims.h"
 #include "motion_fixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The endless loops of the motion kit (the pulse and the bouncing arrows), the fade picture that hides
 // itself and the main menu's animation anchor.
-#include "menu/FadeImage.h"
-#include "menu/Indication_arrows.h"
-#include "menu/MainMenuAnims.h"
-#include "menu/PingPong.h"
+#include "menu/motion/FadeImage.h"
+#include "menu/motion/Indication_arrows.h"
+#include "menu/motion/MainMenuAnims.h"
+#include "menu/motion/PingPong.h"
 #include "motion_fixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/GameStatics.h"
-#include "core/PlayerPrefs.h"
-#include "core/SoundManager.h"
+#include "core/progress/PlayerPrefs.h"
+#include "core/pieces/SoundManager.h"
 #include "platform/audio/audio.h"
 #include "platform/content/content.h"
 #include "platform/engine/engine.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "menu/MoveUIBase.h"
+#include "menu/motion/MoveUIBase.h"
 #include "motion_fixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Press feedback (punch, shrink while held, fill animation), the looping tap hint and the rating
 // page's hint sequence.
-#include "menu/ButtonClickEffect.h"
-#include "menu/RateAnim_bs.h"
-#include "menu/fadeanim.h"
-#include "menu/longSooth.h"
+#include "menu/motion/ButtonClickEffect.h"
+#include "menu/motion/RateAnim_bs.h"
+#include "menu/motion/fadeanim.h"
+#include "menu/motion/longSooth.h"
 #include "motion_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The motion kit on a real user-interface tree: a canvas lays its elements out before the slides read
 // their resting places, the slides move the laid-out elements, and presses reach the press feedback.
-#include "menu/ButtonClickEffect.h"
-#include "menu/MoveUIBase.h"
-#include "menu/longSooth.h"
+#include "menu/motion/ButtonClickEffect.h"
+#include "menu/motion/MoveUIBase.h"
+#include "menu/motion/longSooth.h"
 #include "motion_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // unlock-all callbacks, sound and quality.
 #include <cmath>
 
-#include "core/M_GameManager.h"
+#include "core/level/M_GameManager.h"
 #include "menu_fixture.h"
 #include "monetisation/InAppController.h"
 #include "platform/audio/audio.h"

@@ -1,12 +1,12 @@
 // Level selection: locks from progress, the theme page, starting a level (quality, the bus handed over,
 // the guard against a double start), the pro level and the online-battle popup.
-#include "core/PoliceCar_Gameconfigs.h"
-#include "menu/MenuLinks.h"
+#include "core/pieces/PoliceCar_Gameconfigs.h"
+#include "menu/pages/MenuLinks.h"
 #include "monetisation/InAppController.h"
 #include "online/Firebase_Manager_bs.h"
 #include <functional>
 
-#include "menu/LevelsThemePage.h"
+#include "menu/pages/LevelsThemePage.h"
 #include "menu_fixture.h"
 #include "platform/physics/physics.h"
 

@@ -1,8 +1,8 @@
 #include "menu_fixture.h"
 
 #include "app/PlatformSetup.h"
-#include "core/EngineSlot.h"
-#include "core/SoundManager.h"
+#include "core/level/EngineSlot.h"
+#include "core/pieces/SoundManager.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"

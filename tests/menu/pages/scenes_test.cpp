@@ -2,7 +2,7 @@
 #include <functional>
 #include <vector>
 
-#include "menu/MenuLinks.h"
+#include "menu/pages/MenuLinks.h"
 #include "menu_fixture.h"
 #include "platform/physics/physics.h"
 

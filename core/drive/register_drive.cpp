@@ -1,0 +1,23 @@
+// Registers the route group: the level's route, the autopilot and the play scene's on-screen
+// controls, and resets their statics.
+#include "core/drive/Autopilot.h"
+#include "core/drive/BusDoorBoarding.h"
+#include "core/drive/LevelRoute.h"
+#include "core/drive/OnScreenControls.h"
+#include "core/drive/OnScreenPedal.h"
+#include "core/drive/OnScreenSteeringWheel.h"
+#include "platform/engine/engine.h"
+
+void registerRouteTypes(bw::ComponentRegistry& registry) {
+    registry.add<LevelRoute>();
+    registry.add<Autopilot>();
+    registry.add<BusDoorBoarding>();
+    registry.add<OnScreenPedal>();
+    registry.add<OnScreenSteeringWheel>();
+    registry.add<OnScreenControls>();
+}
+
+void resetRouteStatics() {
+    LevelRoute::resetStatics();
+    Autopilot::resetStatics();
+}

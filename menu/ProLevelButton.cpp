@@ -1,7 +1,0 @@
-#include "ProLevelButton.h"
-
-#include "menu/OnlineBattleWelcome.h"
-
-void ProLevelButton::ProLevelButtonCLick() {
-    if (OnlineBattleWelcome::mee) OnlineBattleWelcome::mee->ShowOnlineBattlePopup(false);
-}

@@ -1,0 +1,130 @@
+// How the menu scene reaches the long-lived services and the pieces that other work provides: the sound
+// player, the ad orchestrator, purchases, the remote-configuration values and the in-game quality
+// watch. Every call tests that its target is there first; members that a service has not grown yet
+// are looked for at compile time, so the menu keeps its built-in defaults until they arrive.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#if __has_include("core/inGameQualityChecker.h")
+#include "core/inGameQualityChecker.h"
+#define BW_MENU_HAS_QUALITY_CHECKER 1
+#endif
+#include "core/level/HUDFPS.h"
+#include "core/pieces/SoundManager.h"
+#include "monetisation/AdManager.h"
+#include "monetisation/InAppController.h"
+#include "online/Firebase_Manager_bs.h"
+
+class MenuLinks {
+public:
+    // Plays a sound of the scene's sound manager by name; nothing when there is none.
+    static void sound(const std::string& name) {
+        if (SoundManager::_instance) SoundManager::_instance->play(name);
+    }
+
+    // A page reports itself to the ad orchestrator; nothing when the start scene was skipped.
+    static void report(PageType page, int level) {
+        if (AdManager::instance) AdManager::instance->RunActions(page, level);
+    }
+
+    // Asks for a rewarded video. With no orchestrator the request goes nowhere and the callback is
+    // never called, so nothing is rewarded.
+    static void rewardedVideo(RewardVideoCallback callback) {
+        if (AdManager::instance) AdManager::instance->ShowRewardVideoWithCallback(std::move(callback));
+    }
+
+    static void toast(const std::string& text) { AdManager::ShowToast(text); }
+
+    // Starts the purchase of a non-consumable product of the catalogue.
+    static void buyNonConsumable(int index) {
+        if (InAppController* store = InAppController::instance()) store->BuyProductID(index, true, nullptr);
+    }
+
+    // An interstitial through the orchestrator's gate.
+    static void showInterstitial() { callShowAd(AdManager::instance.get()); }
+    // Shares a text with the game's link (the share sheet itself does nothing on this platform).
+    static void shareWithMessage(const std::string& text) { callShare(AdManager::instance.get(), text); }
+    // Coins for one more video (the orchestrator's setting), or the fallback.
+    static int rewardToWatchAnotherVideo(int fallback) {
+        return anotherVideoCoins(AdManager::instance.get(), fallback);
+    }
+
+    // Remote-configuration values of the pro level, with their built-in defaults.
+    static int proLevelRequireLevels() { return requireLevels<Firebase_Manager_bs>(); }
+    static std::string proLevelText() { return readText<Firebase_Manager_bs>(); }
+    static void setProLevelText(const std::string& text) { writeText<Firebase_Manager_bs>(text); }
+    static std::string proLevelStartsDate() { return startsDate<Firebase_Manager_bs>(); }
+
+    // The quality presets' marks on the frame-rate watch and the in-game quality checker.
+    static void setTempTestFPS(int fps) { writeTempTestFPS<HUDFPS>(fps); }
+    static void setInGameQuality(int preset) {
+#ifdef BW_MENU_HAS_QUALITY_CHECKER
+        writeQuality<inGameQualityChecker>(preset);
+#else
+        (void)preset;
+#endif
+    }
+
+private:
+    template <class A>
+    static void callShowAd(A* ads) {
+        if constexpr (requires { ads->ShowAd(); })
+            if (ads) ads->ShowAd();
+    }
+    template <class A>
+    static void callShare(A* ads, const std::string& text) {
+        if constexpr (requires { ads->newShareWithMessage(text); })
+            if (ads) ads->newShareWithMessage(text);
+    }
+    template <class A>
+    static int anotherVideoCoins(A* ads, int fallback) {
+        if constexpr (requires { ads->RewardToWatchAnotherVideo; })
+            if (ads) return ads->RewardToWatchAnotherVideo;
+        return fallback;
+    }
+    template <class F>
+    static int requireLevels() {
+        if constexpr (requires { F::ProLevel_requireLevels; })
+            return F::ProLevel_requireLevels;
+        else
+            return 0;
+    }
+    template <class F>
+    static std::string readText() {
+        if constexpr (requires { F::ProLevelText; })
+            return F::ProLevelText;
+        else
+            return proLevelTextFallback();
+    }
+    template <class F>
+    static void writeText(const std::string& text) {
+        if constexpr (requires { F::ProLevelText = text; })
+            F::ProLevelText = text;
+        else
+            proLevelTextFallback() = text;
+    }
+    template <class F>
+    static std::string startsDate() {
+        if constexpr (requires { F::ProLevelStartsDate; })
+            return F::ProLevelStartsDate;
+        else
+            return "STARTS 22/03/2020";
+    }
+    template <class H>
+    static void writeTempTestFPS(int fps) {
+        if constexpr (requires { H::tempTestFPS = fps; }) H::tempTestFPS = fps;
+    }
+    template <class Q>
+    static void writeQuality(int preset) {
+        if constexpr (requires { Q::currentQuality = preset; }) Q::currentQuality = preset;
+    }
+
+public:
+    // Holds the pro-level message while the online-services manager has no field for it.
+    static std::string& proLevelTextFallback() {
+        static std::string text;
+        return text;
+    }
+};

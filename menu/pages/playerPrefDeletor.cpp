@@ -1,0 +1,5 @@
+#include "playerPrefDeletor.h"
+
+#include "core/progress/PlayerPrefs.h"
+
+void playerPrefDeletor::Start() { PlayerPrefs::DeleteAll(); }

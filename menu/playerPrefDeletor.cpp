@@ -1,5 +1,0 @@
-#include "playerPrefDeletor.h"
-
-#include "core/PlayerPrefs.h"
-
-void playerPrefDeletor::Start() { PlayerPrefs::DeleteAll(); }

@@ -1,5 +1,0 @@
-#include "sample.h"
-
-#include "menu/Utils_bs.h"
-
-void sample::Start() { engine().log().error(Utils_bs::getEscapedString(kLink)); }
