@@ -30,7 +30,7 @@ struct Time {
     double unscaledTime = 0;  // real time since start, s
     float deltaTime = 0;      // this frame's game time, s
     float unscaledDeltaTime = 0;
-    float fixedDeltaTime = 0.02f;  // length of one physics step, s of game time
+    float fixedDeltaTime = 0.02f;          // length of one physics step, s of game time
     float maximumDeltaTime = 1.0f / 3.0f;  // longest frame the fixed steps catch up with, s
     uint64_t frameCount = 0;
     int targetFrameRate = 60;
@@ -197,14 +197,14 @@ struct SceneEntry {
 class System {
 public:
     virtual ~System() = default;
-    virtual void frameStart(Engine&) {}      // 1: deliver queued answers and notifications
-    virtual void input(Engine&) {}           // 2
+    virtual void frameStart(Engine&) {}        // 1: deliver queued answers and notifications
+    virtual void input(Engine&) {}             // 2
     virtual void fixedStep(Engine&, float) {}  // 3: after the fixed-update hooks of one step
-    virtual void tweens(Engine&) {}          // 6
-    virtual void afterLate(Engine&) {}       // 7: after the late hooks
-    virtual void endOfFrame(Engine&) {}      // 9: after destruction and the scene switch
-    virtual void render(Engine&) {}          // 10
-    virtual void sceneUnloading(Engine&) {}  // before the old scene's objects go
+    virtual void tweens(Engine&) {}            // 6
+    virtual void afterLate(Engine&) {}         // 7: after the late hooks
+    virtual void endOfFrame(Engine&) {}        // 9: after destruction and the scene switch
+    virtual void render(Engine&) {}            // 10
+    virtual void sceneUnloading(Engine&) {}    // before the old scene's objects go
     virtual void objectDestroyed(SceneObject&) {}
 };
 
@@ -235,7 +235,9 @@ public:
     void step(float realDelta);
     void stepFrames(int n);  // n frames of 1 / target frame rate each
     void stepSeconds(double gameSeconds);
-    float fixedFrameDelta() const { return 1.0f / static_cast<float>(time_.targetFrameRate > 0 ? time_.targetFrameRate : 60); }
+    float fixedFrameDelta() const {
+        return 1.0f / static_cast<float>(time_.targetFrameRate > 0 ? time_.targetFrameRate : 60);
+    }
 
     // --- Objects ---
     SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
@@ -324,6 +326,7 @@ private:
         const MethodInfo* method;
         float repeat;  // 0: once
         bool cancelled;
+        uint64_t frame;  // the frame it was scheduled in: due no earlier than the next one
     };
     struct RoutineSlot {
         Routine::Handle root;
@@ -388,6 +391,7 @@ private:
     std::vector<DelayedCall> calls_;  // a heap ordered by (due, seq)
     uint64_t callSeq_ = 0;
     std::vector<DelayedCall> dueCalls_;
+    std::vector<DelayedCall> heldCalls_;  // due by time but scheduled this frame: wait for the next
     std::vector<RoutineSlot> routines_;
     std::vector<uint32_t> freeRoutineSlots_;
     std::vector<uint32_t> routineOrder_;  // slots in start order

@@ -29,7 +29,7 @@ void Engine::scheduleCall(Component* c, std::string_view method, float delay, fl
         return;
     }
     ++c->invokeCount_;
-    pushCall({time_.time + std::max(0.0f, delay), ++waitSeq_, c, m, repeat, false});
+    pushCall({time_.time + std::max(0.0f, delay), ++waitSeq_, c, m, repeat, false, time_.frameCount});
 }
 
 void Engine::cancelCalls(Component* c, std::string_view method, bool all) {
@@ -190,23 +190,42 @@ void Engine::runRoutinesAndCalls() {
         auto& p = leafOf(s.root).promise();
         bool due = false;
         switch (p.wait) {
-            case WaitKind::Seconds: due = time_.time + kTimeEps >= p.wakeTime; break;
-            case WaitKind::RealSeconds: due = time_.unscaledTime + kTimeEps >= p.wakeTime; break;
-            case WaitKind::Frame: due = time_.frameCount >= p.wakeFrame; break;
-            case WaitKind::Until: due = !p.until || p.until(); break;
-            case WaitKind::None: due = true; break;
-            default: break;
+            case WaitKind::Seconds:
+                due = time_.time + kTimeEps >= p.wakeTime;
+                break;
+            case WaitKind::RealSeconds:
+                due = time_.unscaledTime + kTimeEps >= p.wakeTime;
+                break;
+            case WaitKind::Frame:
+                due = time_.frameCount >= p.wakeFrame;
+                break;
+            case WaitKind::Until:
+                due = !p.until || p.until();
+                break;
+            case WaitKind::None:
+                due = true;
+                break;
+            default:
+                break;
         }
         if (due) dueRoutines_.emplace_back(s.waitSeq, slot);
     }
     std::sort(dueRoutines_.begin(), dueRoutines_.end());
 
+    // A call is due no earlier than the frame after the one that scheduled it, so a delay of 0 from
+    // an every-frame hook runs after this frame's layout and tweens, not in the middle of them.
     dueCalls_.clear();
+    heldCalls_.clear();
     while (!calls_.empty() && calls_.front().due <= time_.time + kTimeEps) {
         std::pop_heap(calls_.begin(), calls_.end(), [](auto& a, auto& b) { return later(a, b); });
-        dueCalls_.push_back(calls_.back());
+        if (calls_.back().frame >= time_.frameCount)
+            heldCalls_.push_back(calls_.back());
+        else
+            dueCalls_.push_back(calls_.back());
         calls_.pop_back();
     }
+    for (const DelayedCall& dc : heldCalls_) pushCall(dc);
+    heldCalls_.clear();
 
     size_t ri = 0, ci = 0;
     while (ri < dueRoutines_.size() || ci < dueCalls_.size()) {

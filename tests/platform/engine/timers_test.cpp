@@ -144,8 +144,8 @@ TEST_F(TimerTest, RoutineWaitsSecondsFramesAndChildren) {
     engine.stepFrames(1);
     EXPECT_EQ(clock->steps.back(), "sub begin");
     engine.stepSeconds(0.5);
-    EXPECT_EQ(clock->steps, (std::vector<std::string>{"begin", "after 1 s", "next frame", "sub begin", "sub end",
-                                                      "after sub"}));
+    EXPECT_EQ(clock->steps, (std::vector<std::string>{"begin", "after 1 s", "next frame", "sub begin",
+                                                      "sub end", "after sub"}));
     EXPECT_EQ(engine.liveRoutines(), 0u);
 }
 
@@ -207,6 +207,65 @@ TEST_F(TimerTest, WaitUntilAndEndOfFrame) {
     w->flag = true;
     engine.stepFrames(1);
     EXPECT_EQ(w->seen, (std::vector<std::string>{"flag", "late", "end of frame"}));
+}
+
+// A call with no delay is due no earlier than the frame after the one that scheduled it, whichever
+// hook scheduled it: a page laid out in its late hook is laid out before the call runs.
+TEST_F(TimerTest, ACallWithNoDelayRunsInTheNextFrameAfterThatFramesLateHooks) {
+    enum class From { Start, Update, LateUpdate, DelayedCall, BetweenFrames };
+    struct Late : Component {
+        From from = From::Update;
+        bool armed = false;
+        uint64_t scheduledIn = 0, ranIn = 0, lateBefore = 0;
+        void schedule() {
+            scheduledIn = engine().time().frameCount;
+            Invoke("laid", 0.0f);
+        }
+        void Start() override {
+            if (from == From::Start) schedule();
+            if (from == From::DelayedCall) Invoke("relay", 0.0f);
+        }
+        void Update() override {
+            if (from == From::Update && armed) {
+                armed = false;
+                schedule();
+            }
+        }
+        void LateUpdate() override {
+            if (from == From::LateUpdate && armed) {
+                armed = false;
+                schedule();
+            }
+            if (ranIn == 0) lateBefore = engine().time().frameCount;
+        }
+        void relay() { schedule(); }
+        void laid() { ranIn = engine().time().frameCount; }
+        static void methods(Methods<Late>& m) {
+            m("laid", &Late::laid);
+            m("relay", &Late::relay);
+        }
+    };
+    const struct {
+        const char* name;
+        From from;
+    } cases[] = {{"Start", From::Start},
+                 {"Update", From::Update},
+                 {"LateUpdate", From::LateUpdate},
+                 {"a delayed call", From::DelayedCall},
+                 {"between frames", From::BetweenFrames}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        auto* late = e.CreateObject("Late")->AddComponent<Late>();
+        late->from = c.from;
+        e.stepFrames(2);
+        late->armed = true;
+        if (c.from == From::BetweenFrames) late->schedule();
+        e.stepFrames(4);
+        ASSERT_NE(late->ranIn, 0u) << "never ran";
+        EXPECT_EQ(late->ranIn, late->scheduledIn + 1) << "due the frame after it was scheduled";
+        EXPECT_EQ(late->lateBefore, late->ranIn - 1) << "the scheduling frame's late hooks ran first";
+    }
 }
 
 }  // namespace
