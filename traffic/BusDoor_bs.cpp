@@ -2,6 +2,7 @@
 
 #include "core/level/M_GameManager.h"
 #include "core/level/M_PlayerController.h"
+#include "traffic/CharacterWalkingManager.h"
 
 void BusDoor_bs::Awake() {
     mee = this;
@@ -42,13 +43,23 @@ void BusDoor_bs::addWalkingPeople(bw::SceneObject* person, float speed) {
         .append(person, bw::TweenKind::moveTo, walk(speed).position(step1))
         .append(person, bw::TweenKind::moveTo, walk(speed * 0.8f).position(step2))
         .append(person, bw::TweenKind::lookTo, walk(speed * 0.1f).lookAt(step3))
-        .append(person, bw::TweenKind::moveTo, walk(speed * 0.6f).position(step3));
+        .append(person, bw::TweenKind::moveTo, walk(speed * 0.6f).position(step3))
+        // Inside: the passenger rides along out of sight (left standing there, they would stay behind
+        // in the road when the bus drives off).
+        .appendCallback([climber = bw::Ref<bw::SceneObject>(person)] {
+            if (climber) climber->SetActive(false);
+        });
+    door.climbing_ = true;
 }
 
 void BusDoor_bs::peopleWalkingCompleted() {
     engine().log().error("People Walking Completed..!");
     swingTo(closeRotRef, kCloseTime);
+    climbing_ = false;
     bool endTouched = M_PlayerController::max && M_PlayerController::max->isLevelEndTouched;
+    // Passengers still walking up to the bus: the walk's end starts play.
+    CharacterWalkingManager* walk = CharacterWalkingManager::mee.get();
+    if (!endTouched && walk && walk->walking() && walk->gameObject()->activeInHierarchy()) return;
     if (M_GameManager::max) {
         if (M_GameManager::max->RccCanvas) M_GameManager::max->RccCanvas->SetActive(!endTouched);
         M_GameManager::max->isGameStarted = true;

@@ -26,8 +26,10 @@ public:
 
     // Appends one passenger's climb (turn, step 1, step 2, turn, step 3) to the shared sequence.
     static void addWalkingPeople(bw::SceneObject* person, float speed);
-    // The shared sequence ran out: close the door and start play.
+    // The shared sequence ran out: close the door and start play (once the walk, if any, is over too).
     void peopleWalkingCompleted();
+    // Passengers are climbing in by the door and have not all got in yet.
+    static bool boardingUnderway() { return mee && mee->climbing_; }
 
     static void fields(bw::Fields<BusDoor_bs>& f) {
         f("openRotRef", &BusDoor_bs::openRotRef);
@@ -41,5 +43,6 @@ public:
     }
 
 private:
+    bool climbing_ = false;
     void swingTo(const bw::Ref<bw::SceneObject>& reference, float seconds);
 };

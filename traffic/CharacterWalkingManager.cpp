@@ -3,6 +3,7 @@
 #include "core/level/CurrentSelection.h"
 #include "core/level/M_GameManager.h"
 #include "core/level/M_PlayerController.h"
+#include "traffic/BusDoor_bs.h"
 #include "traffic/SelfWalk.h"
 
 namespace {
@@ -28,6 +29,10 @@ void CharacterWalkingManager::Awake() {
 void CharacterWalkingManager::Start() { StartWalk(); }
 
 void CharacterWalkingManager::StartWalk() {
+    // One walk at a time: a manager first enabled by the level's end is started twice (by its own
+    // first frame and by the bus reaching the end), and two walks would move everyone twice as fast.
+    if (walking_) return;
+    walking_ = true;
     if (WalkButton) WalkButton->interactable = false;
     if (allCharacters.empty()) {
         // Nobody to wait for: without this the level would never start.
@@ -38,16 +43,37 @@ void CharacterWalkingManager::StartWalk() {
     StartRoutine(walkAll());
 }
 
+bw::SceneObject* CharacterWalkingManager::busExit() {
+    if (!M_PlayerController::max) return nullptr;
+    bw::Transform* step = M_PlayerController::max->gameObject()->transform().Find("busStepPos1");
+    return step ? &step->gameObject() : nullptr;
+}
+
 bw::Routine CharacterWalkingManager::walkAll() {
     for (size_t i = 0; i < allCharacters.size(); ++i) {
-        if (allCharacters[i]) StartRoutine(allCharacters[i]->CharacterWalk());
+        if (SelfWalk* walker = allCharacters[i].get()) {
+            if (outOfTheBus) {
+                bw::SceneObject* person = walker->gameObject();
+                if (bw::SceneObject* exit = busExit())
+                    person->transform().setPosition(exit->transform().position());
+                person->SetActive(true);
+            }
+            StartRoutine(walker->CharacterWalk());
+        }
         co_await bw::Wait(kGap);
     }
 }
 
 void CharacterWalkingManager::EndWalk() {
     engine().log().error("walk Ended");
-    showDrivingControls(!levelEndTouched());
+    walking_ = false;
+    const bool endTouched = levelEndTouched();
+    if (intoTheBus)
+        for (auto& walker : allCharacters)
+            if (walker) walker->gameObject()->SetActive(false);
     gameObject()->SetActive(false);
+    // Play starts when everybody is in: passengers still climbing in by the door start it themselves.
+    if (!endTouched && BusDoor_bs::boardingUnderway()) return;
+    showDrivingControls(!endTouched);
     if (M_GameManager::max) M_GameManager::max->isGameStarted = true;
 }

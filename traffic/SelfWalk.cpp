@@ -27,7 +27,10 @@ bw::Routine SelfWalk::CharacterWalk() {
             if (levelEndTouched() && !all.empty() && all.front().get() == this && M_GameManager::max &&
                 M_GameManager::max->EndParticle)
                 M_GameManager::max->EndParticle->SetActive(true);
-            if (!all.empty() && all.back().get() == this) manager->EndWalk();
+            const bool last = !all.empty() && all.back().get() == this;
+            // In the bus now: the passenger rides along, out of sight.
+            if (manager->intoTheBus && !levelEndTouched()) gameObject()->SetActive(false);
+            if (last) manager->EndWalk();
             co_return;
         }
         float dt = engine().time().deltaTime;

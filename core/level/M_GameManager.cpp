@@ -206,7 +206,11 @@ void M_GameManager::placeBus(bw::SceneObject* bus, bw::Vec3 at, bw::Vec3 lookAt)
     bus->SetActive(true);
     // The passengers who walk at the level's end are the level's own; the bus comes from elsewhere.
     if (M_PlayerController* pc = bus->GetComponentInChildren<M_PlayerController>(true))
-        if (!pc->walkingManager) pc->walkingManager = CharacterWalkingManager::mee;
+        if (!pc->walkingManager) {
+            // A level may take its passengers off the bus with a walk of its own.
+            CharacterWalkingManager* start = CharacterWalkingManager::mee.get();
+            pc->walkingManager = start && start->levelEndWalk ? start->levelEndWalk.get() : start;
+        }
 }
 
 void M_GameManager::startCheckingDelay() {

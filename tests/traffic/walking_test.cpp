@@ -164,3 +164,26 @@ TEST_F(WalkTest, WalkWithoutPassengersStartsPlayAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WalkTest, AStartDuringAWalkIsIgnored) {
+    makeWalk({{0, 0, 0}, {0, 0, 0}});
+    engine.stepFrames(1);  // the walk starts
+    manager->StartWalk();  // as the bus reaching the end does for a manager its first frame starts too
+    engine.stepSeconds(0.5);
+    EXPECT_NEAR(at(0).z, 1.0f, 0.1f) << "walks at 2 m/s, not twice as fast";
+    EXPECT_EQ(at(1), Vec3()) << "the second still waits its second";
+}
+
+TEST_F(WalkTest, IntoTheBusHidesWhoArrivesAndWhoIsStillOnTheWayWhenTheWalkEnds) {
+    makeWalk({{0, 0, 0}, {0, 0, 8}});  // the last has 2 m: it arrives (and ends the walk) at 2 s
+    manager->intoTheBus = true;
+    engine.stepSeconds(2.1);
+    EXPECT_FALSE(object("Walkers")->activeSelf()) << "the walk ended";
+    EXPECT_FALSE(person(1)->activeSelf()) << "arrived: in the bus";
+    EXPECT_FALSE(person(0)->activeSelf()) << "on the way when the walk ended: got in too";
+    EXPECT_TRUE(gm->isGameStarted);
+}
+
+}  // namespace

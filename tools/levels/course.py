@@ -15,6 +15,7 @@ RED = "#D8412F"
 
 BUS_DOOR_FORWARD = 2.0   # m ahead of a bus's origin where its door roughly is
 BUS_HALF_WIDTH = 1.3     # m
+END_STOP_BEHIND = 8.0    # m before the end point where a bus that touched it has its door
 
 
 class Level:
@@ -260,15 +261,26 @@ class Level:
             n = person(name, q, h - 90, shirts[(i + self.index) % len(shirts)])
             n["components"].append({"type": "SelfWalk", "speed": 2.0})
             walkers.append(self.add("People", n))
+        riders = list(walkers)
         for i in range(door):
             q = self.path.offset(s + BUS_DOOR_FORWARD - 0.8 - i * 0.9, self.lane + BUS_HALF_WIDTH + 1.6 + i * 0.4)
             name = self.unique("Boarder")
             n = person(name, q, h - 90, shirts[(i + 3) % len(shirts)])
-            n["components"].append({"type": "GoIntobus_bs"})
-            self.add("People", n)
+            # The walk at the end takes the ones who climbed in off the bus too.
+            n["components"] += [{"type": "GoIntobus_bs"}, {"type": "SelfWalk", "speed": 2.0}]
+            riders.append(self.add("People", n))
+        # Everybody rides in the bus, and gets off at the end: from the door to a stop on the verge a few
+        # metres away, at walking pace, within the few seconds before the level-complete page.
+        e = self.end_s - END_STOP_BEHIND
+        stop_path = self.add("Course", node("EndStop", self.path.offset(e, self.path.width_at(e) / 2 + 1.0)))
+        end_walk = "%s/People/EndWalkingManager" % self.name
         mgr = node("WalkingManager", None, None, [{"type": "CharacterWalkingManager", "EndPoint": board_path,
-                                                  "allCharacters": walkers}])
+                                                  "allCharacters": walkers, "intoTheBus": True,
+                                                  "levelEndWalk": end_walk}])
         self.add("People", mgr)
+        self.add("People", node("EndWalkingManager", None, None, [
+            {"type": "CharacterWalkingManager", "EndPoint": stop_path, "allCharacters": riders,
+             "outOfTheBus": True}], active=False))
         self.use("CharacterWalkingManager", "SelfWalk")
         if door:
             self.use("GoIntobus_bs")

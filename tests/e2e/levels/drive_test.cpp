@@ -177,6 +177,7 @@ TEST(TouchControls, PedalsArrowsAndTheWheelDriveTheBus) {
 }
 
 #include "traffic/BusDoor_bs.h"
+#include "traffic/CharacterWalkingManager.h"
 #include "traffic/GoIntobus_bs.h"
 #include "tests/support/test_support.h"
 
@@ -204,14 +205,67 @@ TEST(DoorBoardingLevel, PassengersClimbThroughTheDoorThenTheDriveBegins) {
         s.engine().stepSeconds(25);
         EXPECT_TRUE(M_GameManager::max && M_GameManager::max->isGameStarted)
             << "the drive begins after boarding";
-        std::vector<bw::SceneObject*> boarders;
-        s.engine().FindObjectsWithTag("Passenger", boarders);
+        // Both climbed in and ride along, out of sight.
         int climbed = 0;
-        for (auto* b : boarders)
-            if (b->GetComponent<GoIntobus_bs>() &&
-                bw::distance(b->transform().position(), inside->transform().position()) < 0.3f)
+        for (bw::Transform* b : M_GameManager::currentMissionObject->transform().Find("People")->children())
+            if (b->gameObject().GetComponent<GoIntobus_bs>() && !b->gameObject().activeSelf() &&
+                bw::distance(b->position(), inside->transform().position()) < 0.3f)
                 ++climbed;
-        EXPECT_EQ(climbed, 2) << "both boarders stand inside the bus";
+        EXPECT_EQ(climbed, 2) << "both boarders got in";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Everybody who boards rides in the bus, out of sight (nobody is left standing where the bus stood),
+// and the drive begins only once the walk and the door's climb are both over. At the end they get
+// off: from the bus's door to the stop beside the end of the road.
+TEST(Passengers, RideInTheBusAndGetOffAtTheStopAtTheEnd) {
+    for (int level : {0, 4}) {
+        SCOPED_TRACE(levelName(level));
+        bw::test::TempDir data;
+        PlaySession s(data.str());
+        ASSERT_TRUE(s.start(level, 0));
+        s.engine().stepFrames(2);
+        ASSERT_TRUE(M_GameManager::max && M_GameManager::currentMissionObject);
+        bw::Transform& people = *M_GameManager::currentMissionObject->transform().Find("People");
+        bw::Transform* endWalkObject = people.Find("EndWalkingManager");
+        ASSERT_NE(endWalkObject, nullptr);
+        auto* endWalk = endWalkObject->gameObject().GetComponent<CharacterWalkingManager>();
+        ASSERT_TRUE(endWalk && endWalk->EndPoint);
+        ASSERT_FALSE(endWalk->allCharacters.empty());
+
+        while (!M_GameManager::max->isGameStarted && s.engine().time().time < 60) {
+            s.engine().stepFrames(1);
+            if (M_GameManager::max->isGameStarted) {
+                EXPECT_FALSE(BusDoor_bs::boardingUnderway()) << "the drive began with the door still busy";
+                ASSERT_TRUE(CharacterWalkingManager::mee);
+                EXPECT_FALSE(CharacterWalkingManager::mee->walking()) << "the drive began mid-walk";
+            }
+        }
+        ASSERT_TRUE(M_GameManager::max->isGameStarted) << report(s.engine());
+        s.engine().stepFrames(2);
+        for (auto& rider : endWalk->allCharacters) {
+            ASSERT_TRUE(rider);
+            EXPECT_FALSE(rider->gameObject()->activeSelf())
+                << rider->gameObject()->name() << " is not in the bus";
+        }
+
+        while (M_PlayerController::max && !M_PlayerController::max->isLevelEndTouched &&
+               s.engine().time().time < 400)
+            s.engine().stepFrames(1);
+        ASSERT_TRUE(M_PlayerController::max && M_PlayerController::max->isLevelEndTouched)
+            << report(s.engine());
+        s.engine().stepSeconds(6.4);
+        const bw::Vec3 stop = endWalk->EndPoint->transform().position();
+        for (auto& rider : endWalk->allCharacters) {
+            bw::SceneObject* p = rider->gameObject();
+            EXPECT_TRUE(p->activeInHierarchy()) << p->name() << " stayed in the bus";
+            EXPECT_LT(bw::distance(p->transform().position(), stop), 0.05f)
+                << p->name() << " is not at the stop";
+        }
     }
 }
 
