@@ -61,16 +61,18 @@ void GameApp::setUp(const char* argv0) {
 
     registerPlatformTypes(registry_);
     registerCoreTypes(registry_);
+    std::string dataDir = opts_.dataDir.empty() ? bw::defaultDataDir() : opts_.dataDir;
+    std::string contentDir =
+        opts_.contentDir.empty() ? bw::ContentLibrary::defaultDir(argv0) : opts_.contentDir;
     PlatformSetup ps;
     ps.window = !opts_.headless;
+    ps.contentDir = contentDir;
+    ps.dataDir = dataDir;
     installPlatform(e, ps);
 
-    std::string dataDir = opts_.dataDir.empty() ? bw::defaultDataDir() : opts_.dataDir;
     auto& prefsSystem = bw::PrefsSystem::install(e, dataDir);
     PlayerPrefs::bind(&prefsSystem.prefs());
 
-    std::string contentDir =
-        opts_.contentDir.empty() ? bw::ContentLibrary::defaultDir(argv0) : opts_.contentDir;
     content_ = std::make_unique<bw::ContentLibrary>(e, registry_, contentDir);
     content_->install();
 

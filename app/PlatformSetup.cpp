@@ -23,6 +23,9 @@
 #ifdef BW_WITH_RENDER
 #include "platform/render/render.h"
 #endif
+#ifdef BW_WITH_VIDEO
+#include "platform/video/video.h"
+#endif
 
 void registerPlatformTypes(bw::ComponentRegistry& registry) {
 #ifdef BW_WITH_UI
@@ -39,6 +42,9 @@ void registerPlatformTypes(bw::ComponentRegistry& registry) {
 #endif
 #ifdef BW_WITH_RENDER
     bw::registerRenderTypes(registry);
+#endif
+#ifdef BW_WITH_VIDEO
+    bw::registerVideoTypes(registry);
 #endif
     (void)registry;
 }
@@ -114,6 +120,12 @@ void installPlatform(bw::Engine& engine, const PlatformSetup& setup) {
     bw::AudioOptions ao;
     ao.soundsDir = setup.soundsDir.empty() ? defaultSoundsDir() : setup.soundsDir;
     bw::AudioSystem::install(engine, ao);
+#endif
+#ifdef BW_WITH_VIDEO
+    bw::VideoOptions vo;
+    vo.contentDir = setup.contentDir;
+    if (!setup.dataDir.empty()) vo.cacheDir = setup.dataDir + "/video-cache";
+    bw::VideoSystem::install(engine, vo);
 #endif
 #ifdef BW_WITH_RENDER
     bw::RenderOptions ro;

@@ -7,8 +7,10 @@
 #include "platform/engine/engine.h"
 
 struct PlatformSetup {
-    bool window = false;    // open a window (otherwise everything runs headless)
-    std::string soundsDir;  // where the synthesised clips are; empty: the build's folder
+    bool window = false;     // open a window (otherwise everything runs headless)
+    std::string soundsDir;   // where the synthesised clips are; empty: the build's folder
+    std::string contentDir;  // the content folder (videos in content play from here)
+    std::string dataDir;     // the data folder (downloaded videos are cached in it)
 };
 
 void registerPlatformTypes(bw::ComponentRegistry& registry);
