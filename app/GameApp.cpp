@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "DemoReporter.h"
+#include "FrameRecorder.h"
 #include "PlatformSetup.h"
 #include "ScriptRunner.h"
 #include "core/drive/Autopilot.h"
@@ -138,6 +139,7 @@ int GameApp::run(const char* argv0) {
             return 1;
         }
         loop();
+        if (loopFailed_) return 1;
         if (script_ && script_->failed()) {
             std::fprintf(stderr, "%s\n", script_->failure().c_str());
             if (auto* ps = e.system<bw::PrefsSystem>()) ps->prefs().Save();
@@ -167,6 +169,18 @@ void GameApp::loop() {
     // With the autopilot and nothing else to stop the run, it ends a little after a result page opens.
     bool stopOnResult = (opts_.autopilot && !script_) || opts_.demo;
     long resultFrame = -1;
+    FrameRecorder recorder;
+    std::vector<uint8_t> frame;
+    if (!opts_.record.empty()) {
+        std::string why;
+        if (opts_.headless || !recorder.open(opts_.record, opts_.recordWidth, opts_.recordHeight, why)) {
+            std::fprintf(stderr, "brindlewick: --record: %s\n",
+                         opts_.headless ? "needs a window (run under scripts/with-xvfb)" : why.c_str());
+            loopFailed_ = true;
+            return;
+        }
+    }
+    const bool recording = !opts_.record.empty();
     while (!e.application().quitRequested()) {
         if (stopOnResult) {
             if (resultFrame < 0 && LevelRun::summary().result != "running")
@@ -179,7 +193,10 @@ void GameApp::loop() {
             (script_->failed() || (script_->finished() && !opts_.frames && !opts_.seconds && !opts_.demo)))
             break;
         float dt;
-        if (opts_.headless) {
+        if (recording) {
+            dt = 1.0f /
+                 static_cast<float>(opts_.recordFps);  // game time in fixed steps, however slow the drawing
+        } else if (opts_.headless) {
             dt = e.fixedFrameDelta();
         } else {
             auto now = std::chrono::steady_clock::now();
@@ -188,7 +205,16 @@ void GameApp::loop() {
             if (dt <= 0) dt = 1e-4f;
         }
         e.step(dt);
-        if (!opts_.headless && !windowOpen(e)) {
+        if (recording && e.time().time + 1e-9 >= opts_.recordFrom) {
+            int w = 0, h = 0;
+            if (!readFrame(e, frame, w, h) || !recorder.add(frame, w, h)) {
+                std::fprintf(stderr, "brindlewick: --record: cannot read or write frame %ld\n",
+                             recorder.frames());
+                loopFailed_ = true;
+                return;
+            }
+        }
+        if (!recording && !opts_.headless && !windowOpen(e)) {
             // Frame limiter at the target frame rate.
             auto target = std::chrono::duration<double>(1.0 / std::max(1, e.time().targetFrameRate));
             auto spent = std::chrono::steady_clock::now() - last;

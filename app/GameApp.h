@@ -32,6 +32,7 @@ private:
     void printSummary(double wallSeconds);
 
     Options opts_;
+    bool loopFailed_ = false;  // the frame loop stopped on an error of its own (recording)
     std::unique_ptr<bw::Engine> engine_;
     bw::ComponentRegistry registry_;
     std::unique_ptr<bw::ContentLibrary> content_;

@@ -1,7 +1,10 @@
 #include "Options.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+
+#include "FrameRecorder.h"
 
 namespace {
 
@@ -31,6 +34,10 @@ const char* usageText() {
            "  --seed N              seed of the random numbers\n"
            "  --summary             print one JSON line with the run's facts at exit\n"
            "  --screenshot FILE     write the last frame as PNG at the end of the run\n"
+           "  --record FILE         write every frame as raw RGBA (top row first) at fixed steps\n"
+           "  --record-size WxH     size of a recorded frame (320x180)\n"
+           "  --record-fps N        recorded frames per second of game time (30)\n"
+           "  --record-from S       seconds of game time before recording starts (0)\n"
            "  --log-level LEVEL     debug, info, warning, error or off\n"
            "  --editor              answer as the development editor (editor-only shortcuts)\n"
            "  --system-memory MB    pretend the device has this much memory\n"
@@ -84,6 +91,24 @@ Options parseOptions(int argc, char** argv) {
             o.contentDir = need(i, "--content");
         } else if (a == "--screenshot") {
             o.screenshot = need(i, "--screenshot");
+        } else if (a == "--record") {
+            o.record = need(i, "--record");
+        } else if (a == "--record-size") {
+            std::string s = need(i, "--record-size");
+            if (!s.empty() && !parseFrameSize(s, o.recordWidth, o.recordHeight))
+                o.errors.push_back("--record-size expects WxH from 16x16 to 4096x4096, got \"" + s + "\"");
+        } else if (a == "--record-fps") {
+            std::string s = need(i, "--record-fps");
+            if (!s.empty() && (!parseNumber(s, o.recordFps) || o.recordFps < 1 || o.recordFps > 120))
+                o.errors.push_back("--record-fps expects a whole number from 1 to 120, got \"" + s + "\"");
+        } else if (a == "--record-from") {
+            std::string s = need(i, "--record-from");
+            char* end = nullptr;
+            double v = s.empty() ? 0 : std::strtod(s.c_str(), &end);
+            if (!s.empty() && end && *end == 0 && v >= 0)
+                o.recordFrom = v;
+            else if (!s.empty())
+                o.errors.push_back("--record-from expects a number >= 0, got \"" + s + "\"");
         } else if (a == "--script") {
             o.script = need(i, "--script");
         } else if (a == "--log-level") {

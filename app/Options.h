@@ -18,6 +18,11 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     std::string screenshot;
+    std::string record;     // raw RGBA frames of the window go here (the promotion-video tool)
+    int recordWidth = 320;  // pixels of a recorded frame
+    int recordHeight = 180;
+    int recordFps = 30;     // recorded frames per second of game time (fixed steps)
+    double recordFrom = 0;  // s of game time before the first recorded frame
     std::string script;
     std::string logLevel = "warning";
     bool logLevelGiven = false;

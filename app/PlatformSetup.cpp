@@ -72,6 +72,19 @@ bool windowOpen(bw::Engine& engine) {
 #endif
 }
 
+bool readFrame(bw::Engine& engine, std::vector<uint8_t>& rgba, int& width, int& height) {
+#ifdef BW_WITH_RENDER
+    auto* rs = engine.system<bw::RenderSystem>();
+    return rs && rs->hasWindow() && rs->readLastFrame(rgba, width, height);
+#else
+    (void)engine;
+    (void)rgba;
+    (void)width;
+    (void)height;
+    return false;
+#endif
+}
+
 std::string tapObject(bw::Engine& engine, bw::SceneObject* target) {
 #ifdef BW_WITH_UI
     return bw::UISystem::of(engine).tap(target);

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine.h"
 
@@ -19,6 +20,8 @@ void installPlatform(bw::Engine& engine, const PlatformSetup& setup);
 // "" on success, else why not.
 std::string screenshotTo(bw::Engine& engine, const std::string& file);
 bool windowOpen(bw::Engine& engine);
+// The last drawn frame as RGBA rows bottom to top; false without a window.
+bool readFrame(bw::Engine& engine, std::vector<uint8_t>& rgba, int& width, int& height);
 // Scripted input through the UI: "" when the tap went through, else why it was refused.
 std::string tapObject(bw::Engine& engine, bw::SceneObject* target);
 std::optional<std::string> textOf(bw::SceneObject* o);
