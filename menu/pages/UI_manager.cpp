@@ -116,8 +116,32 @@ void UI_manager::CloseAll() {
 }
 
 void UI_manager::showPage(bw::SceneObject* page) {
+    cancelVehiclePageCalls();
     CloseAll();
     show(page, true);
+}
+
+void UI_manager::cancelVehiclePageCalls() {
+    CancelInvoke("SelectButton");
+    CancelInvoke("PopUPsetActive");
+    CancelInvoke("EnableWatchVideoButton");
+    CancelInvoke("delayClosebutton");
+    if (Pop_up) {
+        bw::Tween::stop(Pop_up.get());  // its pop-in would still call PopUpCompleted
+        Pop_up->transform().setLocalScale(bw::Vec3::one());
+        Pop_up->SetActive(false);
+    }
+    chosenCar_ = -1;
+}
+
+void UI_manager::showCarouselBus() {
+    if (busSelectionHandler) {
+        carIndex = busSelectionHandler->Current_Bus;
+        busSelectionHandler->OnButtonClickForBusChange();
+    }
+    checkBuyButton();
+    CheckPriceAndLock_bs();
+    showDetails();
 }
 
 void UI_manager::openMenu() {
@@ -151,7 +175,11 @@ void UI_manager::openCarSelection() {
     setAlpha(Black.get(), 1);
     show(backGround, false);
     crossFade(Black.get(), 0.0f, 1.0f);
+    // An offer left open when the page was left closes; the bus on show gets its own label and price
+    // (a bus bought before going on still read "BUY" when the player came back).
+    if (watchVideoButton && watchVideoButton->activeSelf()) watchVideoToUnlockCarCloseClick();
     showPage(CarSelection.get());
+    showCarouselBus();
     MenuLinks::report(PageType::Upgrade, Level_selection_UI::SelectedLevelTemp);
     Invoke("checkUnlockAllButton", 1.0f);
     currentSelectedBus = cars.empty() ? nullptr : cars[0].get();
@@ -207,11 +235,15 @@ void UI_manager::BackInAchivmentsSelection() {
 
 void UI_manager::SelectButton() {
     show(purchasedPopup.get(), false);
-    PlayerPrefs::SetInt(GameEnum::selectedCar, carIndex);
+    // The bus PLAY/BUY chose: stepping the carousel in the half second before this call shows another
+    // bus but must not put it into the level (a locked bus would be played for free).
+    const int chosen = chosenCar_ >= 0 ? chosenCar_ : carIndex;
+    chosenCar_ = -1;
+    PlayerPrefs::SetInt(GameEnum::selectedCar, chosen);
     // The bus that goes into the play scene is the one chosen here, also when the page was reopened
     // (which points the selection back at bus 0) or the bus came from a thumbnail or the video offer.
-    if (carIndex >= 0 && carIndex < static_cast<int>(cars.size()) && cars[static_cast<size_t>(carIndex)])
-        currentSelectedBus = cars[static_cast<size_t>(carIndex)].get();
+    if (chosen >= 0 && chosen < static_cast<int>(cars.size()) && cars[static_cast<size_t>(chosen)])
+        currentSelectedBus = cars[static_cast<size_t>(chosen)].get();
     MenuLinks::sound("CLICK");
     openThemeSelection();
 }
@@ -280,11 +312,19 @@ void UI_manager::CheckPriceAndLock_bs() {
 void UI_manager::NextButton() {
     checkBuyButton();
     CheckPriceAndLock_bs();
+    showDetails();
 }
 
 void UI_manager::PreviousButton() {
     checkBuyButton();
     CheckPriceAndLock_bs();
+    showDetails();
+}
+
+void UI_manager::showDetails() {
+    // The performance panel follows the bus on show, whichever way it was chosen.
+    if (carSelectionUI::max && carSelectionUI::max->currentCarDetails)
+        carSelectionUI::max->currentCarDetails->showCarDetailsFor(carIndex);
 }
 
 void UI_manager::OnVehicleClick(int x) {
@@ -349,7 +389,9 @@ void UI_manager::Buy_Check() {
             if (carIndex != 0) show(purchasedPopup.get(), true);
             PlayerPrefs::SetInt(GameEnum::TotalCoins, totalCoins);
             PlayerPrefs::SetInt(ownershipKey(carIndex), kOwnedMarker);
+            if (bw::Text* label = buyLabel()) label->setText("PLAY");  // it is the player's now
         }
+        chosenCar_ = carIndex;
         Invoke("SelectButton", 0.5f);
         return;
     }
@@ -412,6 +454,12 @@ void UI_manager::setThisCarToUnlockWatchVideo() {
     show(CarPriceText, false);
     watchVideoCarIndex = carIndex;
     show(cars[static_cast<size_t>(carIndex)].get(), true);
+    // The label and price are the shown bus's ("PLAY" with no price was bus 0's, and PLAY then bought it).
+    if (bw::Text* label = buyLabel()) label->setText("BUY");
+    show(carPriceOvelay.get(), true);
+    show(CarPriceText, true);
+    setPrice();
+    showDetails();
     show(watchVideoButton.get(), true);
     Invoke("delayClosebutton", 2.0f);
     if (vehiclePageButtonsOwner())
@@ -427,6 +475,8 @@ void UI_manager::watchVideoToUnlockCarNow_Click() {
         if (!m || !rewarded) return;
         PlayerPrefs::SetInt(ownershipKey(watchVideoCarIndex), kOwnedMarker);
         PlayerPrefs::SetInt(GameEnum::selectedCar, watchVideoCarIndex);
+        // The carousel moves to the bus just unlocked, which is then chosen.
+        if (m->busSelectionHandler) m->busSelectionHandler->Current_Bus = watchVideoCarIndex;
         m->watchVideoToUnlockCarCloseClick();
         m->Buy_Check();
         MenuLinks::toast("Unlocked New Car " + std::to_string(watchVideoCarIndex + 1));
@@ -434,6 +484,7 @@ void UI_manager::watchVideoToUnlockCarNow_Click() {
 }
 
 void UI_manager::watchVideoToUnlockCarCloseClick() {
+    CancelInvoke("delayClosebutton");
     show(CloseButton.get(), false);
     show(watchVideoButton.get(), false);
     if (vehiclePageButtonsOwner())
@@ -441,6 +492,8 @@ void UI_manager::watchVideoToUnlockCarCloseClick() {
             show(b.get(), true);
             setScaleOne(b.get());
         }
+    // Back to the carousel's bus, with its own label and price.
+    showCarouselBus();
 }
 
 // --- Preloading the first level -----------------------------------------------------------------

@@ -149,4 +149,12 @@ private:
     void setCoinCounter();
     bw::Routine preloadFirstLevel();
     bw::SceneObject* vehiclePageButtonsOwner() const;
+    // Leaving the vehicle page ends what it scheduled: the select after PLAY/BUY, the not-enough-coins
+    // popup and the purchase offer it leads to, the offer's close button.
+    void cancelVehiclePageCalls();
+    // Shows the carousel's bus with its own label and price (after the page reopens or an offer closes).
+    void showCarouselBus();
+    void showDetails();
+
+    int chosenCar_ = -1;  // the bus PLAY/BUY chose, until SelectButton takes it into the level
 };

@@ -54,7 +54,13 @@ void BusSelectionHandler::OnPrevClick() {
     SetCameraToCurrentlySelectedTrain("");
 }
 
-void BusSelectionHandler::OnButtonClickForBusChange() { SetCameraToCurrentlySelectedTrain(""); }
+void BusSelectionHandler::OnButtonClickForBusChange() {
+    // A bus chosen from a thumbnail (or an offer) leaves the buttons as they would be had the carousel
+    // stepped there: Next off on the last bus, Previous off on the first.
+    setInteractable(NextBTN.get(), Current_Bus < kLastBus);
+    setInteractable(PreBTN.get(), Current_Bus > kFirstBus);
+    SetCameraToCurrentlySelectedTrain("");
+}
 
 void BusSelectionHandler::OnButtonClickForBusChange(const std::string&) {
     SetCameraToCurrentlySelectedTrain("");

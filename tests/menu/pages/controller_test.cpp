@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/level/M_GameManager.h"
+#include "menu/pages/LevelsThemePage.h"
 #include "menu_fixture.h"
 #include "monetisation/InAppController.h"
 #include "platform/audio/audio.h"
@@ -186,6 +187,120 @@ TEST_F(Menu, BuyingTable) {
             EXPECT_FALSE(shown("Canvas/Purchased"));
         }
     }
+}
+
+// What PLAY/BUY chose goes into the level, whatever the carousel or a thumbnail shows in the half
+// second before the theme page opens: a locked bus is never played for free.
+TEST_F(Menu, TheBusChosenByPlayIsTheOneThatGoesIntoTheLevel) {
+    struct Case {
+        const char* name;
+        int bus;    // the bus PLAY/BUY is pressed on
+        int coins;  // the balance
+        int then;   // then shown: -1 Next, -2 Previous, 0.. a thumbnail
+    };
+    const Case cases[] = {
+        {"PLAY on bus 0, then Next", 0, 0, -1},
+        {"PLAY on bus 0, then the thumbnail of bus 7", 0, 0, 7},
+        {"BUY bus 1, then Next", 1, 300, -1},
+        {"BUY bus 2, then Previous", 2, 600, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        PlayerPrefs::SetInt(GameEnum::TotalCoins, c.coins);
+        openMenu();
+        ui().StartButton();
+        ui().OnVehicleClick(c.bus);
+        ui().On_BuyClick();
+        seconds(0.2);
+        if (c.then == -1)
+            carousel().OnButtonClick("Next");
+        else if (c.then == -2)
+            carousel().OnButtonClick("Prev");
+        else
+            ui().OnVehicleClick(c.then);
+        seconds(0.4);
+        ASSERT_TRUE(shown("Canvas/Themes"));
+        EXPECT_EQ(PlayerPrefs::GetInt(GameEnum::selectedCar, -1), c.bus);
+        EXPECT_EQ(UI_manager::currentSelectedBus.get(),
+                  find("Showroom/Car_parent/Bus" + std::to_string(c.bus)));
+        EXPECT_EQ(coins(), 0) << "the price was paid once, for the bus chosen";
+        for (int other = 1; other < 10; ++other)
+            if (other != c.bus) {
+                EXPECT_FALSE(PlayerPrefs::HasKey(std::to_string(other)))
+                    << "bus " << other << " became owned";
+            }
+    }
+}
+
+// Leaving the vehicle page ends what it scheduled.
+TEST_F(Menu, LeavingTheVehiclePageCancelsWhatItScheduled) {
+    struct Case {
+        const char* name;
+        int bus;  // with no coins: 0 plays, 5 is too dear
+        void (UI_manager::*leave)();
+    };
+    const Case cases[] = {
+        {"PLAY then Back", 0, &UI_manager::BackInCarSelection},
+        {"BUY with too few coins then Back", 5, &UI_manager::BackInCarSelection},
+        {"BUY with too few coins then the store", 5, &UI_manager::StoreButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        openMenu({.withAdManager = true});
+        ui().StartButton();
+        ui().OnVehicleClick(c.bus);
+        ui().On_BuyClick();
+        seconds(0.3);
+        (ui().*c.leave)();
+        seconds(2.0);
+        EXPECT_FALSE(shown("Canvas/Themes")) << "the theme page opened over the page the player went to";
+        EXPECT_FALSE(shown("Canvas/NotEnough")) << "the popup stayed over the next page";
+        EXPECT_FALSE(shown("Canvas/CarSelection/VideoUnlock"));
+        EXPECT_FALSE(PlayerPrefs::HasKey(GameEnum::selectedCar));
+        // Coming back, the page is as it was: pressing again works.
+        ui().StartButton();
+        EXPECT_EQ(busOnShow(), c.bus);
+        EXPECT_EQ(buyLabel(), c.bus == 0 ? "PLAY" : "BUY");
+    }
+}
+
+// The label and the price are always the shown bus's.
+TEST_F(Menu, LabelAndPriceMatchTheBusOnShow) {
+    openMenu({.withAdManager = true});
+    ui().StartButton();
+
+    // The free-bus offer shows the first locked bus: its price and BUY, not bus 0's PLAY.
+    ui().setThisCarToUnlockWatchVideo();
+    ASSERT_EQ(busOnShow(), 1);
+    EXPECT_EQ(buyLabel(), "BUY");
+    EXPECT_TRUE(shown("Canvas/CarSelection/PriceBadge"));
+    EXPECT_EQ(text("Canvas/CarSelection/PriceText"), "300");
+    // Closing it shows the carousel's bus again, with its own label.
+    seconds(2.1);
+    ui().watchVideoToUnlockCarCloseClick();
+    EXPECT_EQ(busOnShow(), 0);
+    EXPECT_EQ(ui().carIndex, 0);
+    EXPECT_EQ(buyLabel(), "PLAY");
+    EXPECT_FALSE(shown("Canvas/CarSelection/PriceBadge"));
+
+    // A bus bought before going on reads PLAY when the player comes back from the theme page.
+    PlayerPrefs::SetInt(GameEnum::TotalCoins, 600);
+    carousel().OnButtonClick("Next");
+    carousel().OnButtonClick("Next");
+    ASSERT_EQ(busOnShow(), 2);
+    ui().On_BuyClick();
+    seconds(0.6);
+    ASSERT_TRUE(shown("Canvas/Themes"));
+    get<LevelsThemePage>("Canvas/Themes")->BackButtonClick();
+    ASSERT_TRUE(shown("Canvas/CarSelection"));
+    EXPECT_EQ(busOnShow(), 2);
+    EXPECT_EQ(buyLabel(), "PLAY");
+    EXPECT_FALSE(shown("Canvas/CarSelection/PriceBadge"));
+    EXPECT_FALSE(shown("Canvas/CarSelection/PriceText"));
 }
 
 TEST_F(Menu, TooFewCoinsShowsThePopupThenTheBusesOfferAndTheVideoButton) {

@@ -117,9 +117,9 @@ TEST_F(GameScenes, MenuSceneIsWiredAsThePagesExpect) {
         for (auto* b : bodies) EXPECT_TRUE(b->isKinematic()) << i;
     }
 
-    // The performance panel starts out with bus 0's values, worked out from its tuning.
+    // The performance panel shows bus 0's values, worked out from its tuning, once its bars have grown.
     m.openCarSelection();
-    frames(2);
+    seconds(0.6);
     ASSERT_TRUE(carSelectionUI::max);
     car_details_bs* details = carSelectionUI::max->currentCarDetails.get();
     ASSERT_NE(details, nullptr);

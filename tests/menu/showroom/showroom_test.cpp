@@ -51,16 +51,35 @@ TEST_F(Showroom, CarouselStaysWithinTheTenBuses) {
     EXPECT_EQ(carousel().Current_Bus, 0);
 }
 
-TEST_F(Showroom, NextAndPreviousUpdatePriceAndLabel) {
+TEST_F(Showroom, NextAndPreviousUpdatePriceLabelAndPanel) {
     openMenu();
     ui().StartButton();
+    auto* details = get<car_details_bs>("Canvas/CarSelection/Performance");
     carousel().OnButtonClick("Next");
     EXPECT_EQ(buyLabel(), "BUY");
     EXPECT_EQ(text("Canvas/CarSelection/PriceText"), "300");
     EXPECT_TRUE(shown("Canvas/CarSelection/PriceBadge"));
+    EXPECT_EQ(details->tempCarId, 1) << "the panel follows Next";
     carousel().OnButtonClick("Prev");
     EXPECT_EQ(buyLabel(), "PLAY");
     EXPECT_FALSE(shown("Canvas/CarSelection/PriceBadge"));
+    EXPECT_EQ(details->tempCarId, 0) << "the panel follows Previous";
+}
+
+// A bus shown from a thumbnail leaves Next and Previous as the carousel would have.
+TEST_F(Showroom, ThumbnailsSetTheCarouselButtonsForTheirBus) {
+    openMenu();
+    ui().StartButton();
+    struct Case {
+        int bus;
+        bool next, previous;
+    };
+    for (Case c : {Case{9, false, true}, Case{4, true, true}, Case{0, true, false}}) {
+        SCOPED_TRACE(c.bus);
+        ui().OnVehicleClick(c.bus);
+        EXPECT_EQ(interactable("Canvas/CarSelection/Next"), c.next);
+        EXPECT_EQ(interactable("Canvas/CarSelection/Previous"), c.previous);
+    }
 }
 
 TEST_F(Showroom, CameraWaitsForTheCarouselThenGlidesAndDragsOnlyInTheMiddle) {
