@@ -26,6 +26,9 @@
 #ifdef BW_WITH_VIDEO
 #include "platform/video/video.h"
 #endif
+#ifdef BW_WITH_VIDEO_FETCH
+#include "VideoFetch.h"
+#endif
 
 void registerPlatformTypes(bw::ComponentRegistry& registry) {
 #ifdef BW_WITH_UI
@@ -138,6 +141,9 @@ void installPlatform(bw::Engine& engine, const PlatformSetup& setup) {
     bw::VideoOptions vo;
     vo.contentDir = setup.contentDir;
     if (!setup.dataDir.empty()) vo.cacheDir = setup.dataDir + "/video-cache";
+#ifdef BW_WITH_VIDEO_FETCH
+    vo.fetcher = httpVideoFetcher(bw::HttpSystem::of(engine).client());
+#endif
     bw::VideoSystem::install(engine, vo);
 #endif
 #ifdef BW_WITH_RENDER

@@ -161,6 +161,11 @@ void VideoPlayer::Stop() {
 
 void VideoPlayer::fail(const std::string& message) {
     if (decoder_) decoder_->stop();
+    if (system_ && system_->downloaded_.erase(address_) > 0) {
+        // A download that does not play is not kept: the next Play asks the server again.
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
     state_ = State::Failed;
     lastError_ = message;
     engine().log().warning("video: " + (address_.empty() ? name() : address_) + ": " + message);
