@@ -143,7 +143,8 @@ TEST_F(SoundsTest, TheThreeTunesDiffer) {
 
 TEST(SoundSynthesis, WritesTheSameBytesEveryTime) {
     test::TempDir dir;
-    const std::string command = std::string("\"") + SFX_SYNTH + "\" \"" + dir.str() + "\"";
+    const std::string command =
+        std::string(BW_EMULATOR_PREFIX) + "\"" + SFX_SYNTH + "\" \"" + dir.str() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
     auto bytes = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
