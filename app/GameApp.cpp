@@ -133,12 +133,22 @@ int GameApp::run(const char* argv0) {
             const bw::SceneEntry* s = numeric ? e.sceneByIndex(index) : e.sceneByName(opts_.scene);
             ok = s && e.LoadSceneNow(s->name);
         }
+        if (!e.application().failure().empty()) {
+            std::fprintf(stderr, "%s\n", e.application().failure().c_str());
+            return 1;
+        }
         if (!ok) {
             std::fprintf(stderr, "brindlewick: no scene \"%s\" in the build\n",
                          opts_.scene.empty() ? "0" : opts_.scene.c_str());
             return 1;
         }
         loop();
+        if (!e.application().failure().empty()) {
+            // A content error met while playing: what was stored so far is kept.
+            std::fprintf(stderr, "%s\n", e.application().failure().c_str());
+            if (auto* ps = e.system<bw::PrefsSystem>()) ps->prefs().Save();
+            return 1;
+        }
         if (loopFailed_) return 1;
         if (script_ && script_->failed()) {
             std::fprintf(stderr, "%s\n", script_->failure().c_str());

@@ -85,12 +85,19 @@ void LevelRoute::Update() {
     if (Autopilot::attachTo(car->gameObject())) attachedCar_ = car;
 }
 
+size_t LevelRoute::segmentEnd(float along) const {
+    // The first point beyond `along`, kept inside the table even when the distances are not ordered.
+    auto hi = static_cast<size_t>(std::upper_bound(dist_.begin(), dist_.end(), along) - dist_.begin());
+    return std::clamp<size_t>(hi, 1, dist_.size() - 1);
+}
+
 bw::Vec3 LevelRoute::pointAt(float along) const {
     size_t n = world_.size();
     if (n == 0) return transform().position();
-    if (n == 1 || along <= 0) return world_.front();
-    if (along >= dist_.back()) return world_.back();
-    size_t hi = static_cast<size_t>(std::upper_bound(dist_.begin(), dist_.end(), along) - dist_.begin());
+    // Written so that a distance that is not a number lands on an end, not past the table.
+    if (n == 1 || !(along > 0)) return world_.front();
+    if (!(along < dist_.back())) return world_.back();
+    size_t hi = segmentEnd(along);
     size_t lo = hi - 1;
     float span = dist_[hi] - dist_[lo];
     float f = span > 1e-6f ? (along - dist_[lo]) / span : 0.0f;
@@ -100,9 +107,9 @@ bw::Vec3 LevelRoute::pointAt(float along) const {
 float LevelRoute::speedAt(float along) const {
     size_t n = world_.size();
     if (n == 0) return 0;
-    if (n == 1 || along <= 0) return plan_.front();
-    if (along >= dist_.back()) return plan_.back();
-    size_t hi = static_cast<size_t>(std::upper_bound(dist_.begin(), dist_.end(), along) - dist_.begin());
+    if (n == 1 || !(along > 0)) return plan_.front();
+    if (!(along < dist_.back())) return plan_.back();
+    size_t hi = segmentEnd(along);
     size_t lo = hi - 1;
     float span = dist_[hi] - dist_[lo];
     float f = span > 1e-6f ? (along - dist_[lo]) / span : 0.0f;

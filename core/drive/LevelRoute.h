@@ -65,6 +65,7 @@ public:
 
 private:
     void refreshIfMoved();
+    size_t segmentEnd(float along) const;  // index of the end of the segment `along` lies on, 1..size-1
     float projectOn(bw::Vec3 p, int segment, float& distSq) const;
 
     std::vector<bw::Vec3> world_;                 // m, world space

@@ -2,9 +2,14 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
+#include <algorithm>
 #include <map>
+#include <optional>
+#include <type_traits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -45,6 +50,47 @@ struct PendingRef {
 };
 
 class Builder;
+class JsonTemplate;
+
+// Deepest nesting of arrays and objects a content file may have (the game's deepest file has 20).
+constexpr size_t kMaxJsonDepth = 100;
+// Deepest chain of templates inside templates one build may go through.
+constexpr size_t kMaxTemplateNesting = 32;
+
+// The builds under way on this thread: a template that appears twice includes itself. Zero of them
+// means the call came from the game (a spawner, a level start), where a content error is reported
+// to the application rather than thrown through game code.
+thread_local std::vector<const ObjectTemplate*> tBuilding;
+thread_local int tActiveBuilds = 0;
+
+struct BuildScope {
+    BuildScope() { ++tActiveBuilds; }
+    ~BuildScope() { --tActiveBuilds; }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+};
+
+// Runs f; called from the game (no build under way), a content error ends the run through the
+// application instead of unwinding through routines and timers, and f's result is empty.
+template <class F>
+auto atGameBoundary(Engine& engine, F&& f) -> decltype(f()) {
+    if (tActiveBuilds > 0) return f();
+    try {
+        return f();
+    } catch (const ContentError& err) {
+        engine.application().fail(err.what());
+        if constexpr (!std::is_void_v<decltype(f())>) return {};
+    }
+}
+
+// "A -> B -> A" for a template met again while it is being built.
+std::string includeChain(const ObjectTemplate* t) {
+    auto first = std::find(tBuilding.begin(), tBuilding.end(), t);
+    if (first == tBuilding.end()) return {};
+    std::string chain;
+    for (auto it = first; it != tBuilding.end(); ++it) chain += (*it)->path() + " \u2192 ";
+    return chain + t->path();
+}
 
 // A parsed template file; every instantiation builds a fresh tree from the document.
 class JsonTemplate : public ObjectTemplate {
@@ -55,8 +101,13 @@ public:
     }
     SceneObject* build(Engine& engine, Transform* parent) override;
     const std::string& file() const { return file_; }
+    // Builds the template once without running anything and drops it again, so that a content
+    // error in it shows when the file that names it loads, not when the game first makes one.
+    void check();
 
 private:
+    SceneObject* buildTree(Transform* parent);
+    bool checked_ = false;
     ContentLibrary& lib_;
     std::string file_;
     json doc_;
@@ -66,6 +117,8 @@ class Builder {
 public:
     Builder(ContentLibrary& lib, std::string file, Transform* top)
         : lib_(lib), engine_(lib.engine()), file_(std::move(file)), top_(top) {}
+    Builder(const Builder&) = delete;
+    Builder& operator=(const Builder&) = delete;
 
     [[noreturn]] void fail(const std::string& pointer, const std::string& what) const {
         throw ContentError("content error: " + file_ + ": " + (pointer.empty() ? "/" : pointer) + ": " +
@@ -91,6 +144,11 @@ public:
             if (!t.is_string()) fail(pointer + "/template", "expected a template path, got " + describe(t));
             auto tpl = lib_.loadTemplate(t.get<std::string>());
             if (!tpl) fail(pointer + "/template", "no template \"" + t.get<std::string>() + "\"");
+            if (std::string chain = includeChain(tpl.get()); !chain.empty())
+                fail(pointer + "/template", "template includes itself: " + chain);
+            if (tBuilding.size() >= kMaxTemplateNesting)
+                fail(pointer + "/template",
+                     "templates nested more than " + std::to_string(kMaxTemplateNesting) + " deep");
             o = tpl->build(engine_, parent);
             if (!o)
                 fail(pointer + "/template", "the template \"" + t.get<std::string>() + "\" built nothing");
@@ -191,7 +249,7 @@ public:
                 break;
             case FieldKind::Enum: {
                 if (v.is_number_integer()) {
-                    f.setEnum(addr, v.get<int>());
+                    f.setEnum(addr, integer(v, p));
                 } else if (v.is_string()) {
                     std::string s = v.get<std::string>();
                     const EnumEntry* e = nullptr;
@@ -218,6 +276,7 @@ public:
                 std::string path = str(v, p);
                 *t = engine_.Load(path);
                 if (!t->asset) fail(p, "expected a template path, and there is no template \"" + path + "\"");
+                if (auto* jt = dynamic_cast<JsonTemplate*>(t->asset.get())) jt->check();
                 break;
             }
             case FieldKind::ObjectRef:
@@ -362,13 +421,18 @@ private:
     }
     int integer(const json& v, const std::string& p) const {
         if (!v.is_number_integer()) fail(p, "expected a whole number, got " + describe(v));
-        auto x = v.get<int64_t>();
-        if (x < INT32_MIN || x > INT32_MAX) fail(p, "expected a 32-bit whole number, got " + describe(v));
-        return static_cast<int>(x);
+        // Above the int64 range the value is held unsigned and would wrap when read signed.
+        bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t{INT32_MAX}
+                                           : v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+        if (!fits) fail(p, "expected a 32-bit whole number, got " + describe(v));
+        return static_cast<int>(v.get<int64_t>());
     }
     float number(const json& v, const std::string& p) const {
         if (!v.is_number()) fail(p, "expected a number, got " + describe(v));
-        return v.get<float>();
+        double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+            fail(p, "expected a finite number of at most 3.4e38 either way, got " + describe(v));
+        return static_cast<float>(d);
     }
     bool boolean(const json& v, const std::string& p) const {
         if (!v.is_boolean()) fail(p, "expected true or false, got " + describe(v));
@@ -413,8 +477,8 @@ private:
         return {a[0], a[1], a[2], a.size() == 4 ? a[3] : 1.0f};
     }
     MethodArg methodArg(const json& v, const std::string& p) const {
-        if (v.is_number_integer()) return MethodArg::ofInt(v.get<int>());
-        if (v.is_number()) return MethodArg::ofFloat(v.get<float>());
+        if (v.is_number_integer()) return MethodArg::ofInt(integer(v, p));
+        if (v.is_number()) return MethodArg::ofFloat(number(v, p));
         if (v.is_boolean()) return MethodArg::ofBool(v.get<bool>());
         if (v.is_string()) return MethodArg::ofString(v.get<std::string>());
         fail(p, "expected a number, true/false or a string, got " + describe(v));
@@ -428,37 +492,102 @@ private:
     Transform* top_;
 };
 
-SceneObject* JsonTemplate::build(Engine&, Transform* parent) {
+SceneObject* JsonTemplate::buildTree(Transform* parent) {
+    BuildScope scope;
+    tBuilding.push_back(this);
     Builder b(lib_, file_, parent);
     SceneObject* root = nullptr;
     try {
         root = b.node(doc_["root"], parent, "/root", "");
         b.resolve();
     } catch (...) {
+        tBuilding.pop_back();
         b.abandon();
         throw;
     }
+    tBuilding.pop_back();
     return root;
 }
 
+SceneObject* JsonTemplate::build(Engine& engine, Transform* parent) {
+    return atGameBoundary(engine, [&] { return buildTree(parent); });
+}
+
+void JsonTemplate::check() {
+    // Marked first: a template may name itself in a template field (a spawner of its own kind).
+    if (checked_) return;
+    checked_ = true;
+    if (includeChain(this).size()) return;  // being built right now: that build checks it
+    BuildScope scope;
+    Builder b(lib_, file_, nullptr);
+    // Built at the top and dropped before any hook runs.
+    b.built_.push_back(buildTree(nullptr));
+    b.abandon();
+}
+
+// The pointer to the first place nested deeper than kMaxJsonDepth, or nothing. The parser and
+// everything after it (the builder, the dump in messages) recurse once a level.
+std::optional<std::string> tooDeep(const std::string& text) {
+    struct Level {
+        bool array;
+        size_t index;
+        std::string key;
+    };
+    std::vector<Level> stack;
+    std::string lastString;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"') {
+            size_t start = ++i;
+            while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+            lastString = text.substr(start, std::min(i, text.size()) - start);
+        } else if (c == ':' && !stack.empty() && !stack.back().array) {
+            stack.back().key = lastString;
+        } else if (c == ',' && !stack.empty() && stack.back().array) {
+            ++stack.back().index;
+        } else if (c == '[' || c == '{') {
+            if (stack.size() >= kMaxJsonDepth) {
+                std::string pointer;
+                for (auto& l : stack)
+                    pointer += "/" + (l.array ? std::to_string(l.index) : escapePointerToken(l.key));
+                return pointer.empty() ? "/" : pointer;
+            }
+            stack.push_back({c == '[', 0, {}});
+        } else if ((c == ']' || c == '}') && !stack.empty()) {
+            stack.pop_back();
+        }
+    }
+    return std::nullopt;
+}
+
+// Every way a text can fail to be JSON the game reads gives the same message form.
+json parseText(const std::string& text, const std::string& label) {
+    if (auto at = tooDeep(text))
+        throw ContentError("content error: " + label + ": " + *at + ": nested more than " +
+                           std::to_string(kMaxJsonDepth) + " levels deep");
+    try {
+        return json::parse(text);
+    } catch (const json::exception& e) {
+        // e.what() reads "[json.exception.parse_error.101] parse error at line 1, ...": the part after the
+        // tag.
+        std::string what = e.what();
+        if (what.size() > 1 && what[0] == '[') {
+            auto close = what.find("] ");
+            if (close != std::string::npos) what = what.substr(close + 2);
+        }
+        throw ContentError("content error: " + label + ": not valid JSON (" + what + ")");
+    }
+}
+
 json parseFile(const std::string& file, const std::string& label) {
+    std::error_code ec;
+    if (fs::is_directory(file, ec))
+        throw ContentError("content error: " + label + ": is a folder, not a file");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError("content error: " + label + ": cannot read the file");
     std::stringstream ss;
     ss << in.rdbuf();
-    try {
-        return json::parse(ss.str());
-    } catch (const json::parse_error& e) {
-        throw ContentError("content error: " + label + ": not valid JSON (" + std::string(e.what()) + ")");
-    }
-}
-
-json parseText(const std::string& text, const std::string& label) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw ContentError("content error: " + label + ": not valid JSON (" + std::string(e.what()) + ")");
-    }
+    return parseText(ss.str(), label);
 }
 
 }  // namespace
@@ -507,17 +636,23 @@ void ContentLibrary::install() {
             fail(p, "expected {\"name\": ..., \"buildIndex\": ..., \"file\": ...}");
         int index = -1;
         if (s.contains("buildIndex")) {
-            if (!s["buildIndex"].is_number_integer()) fail(p + "/buildIndex", "expected a whole number");
-            index = s["buildIndex"].get<int>();
+            const json& bi = s["buildIndex"];
+            bool fits = bi.is_number_integer() && !bi.is_number_unsigned()
+                            ? bi.get<int64_t>() >= -1 && bi.get<int64_t>() <= INT32_MAX
+                            : bi.is_number_unsigned() && bi.get<uint64_t>() <= uint64_t{INT32_MAX};
+            if (!fits) fail(p + "/buildIndex", "expected a whole number >= 0, got " + describe(bi));
+            index = static_cast<int>(bi.get<int64_t>());
         }
         std::string file = s["file"].get<std::string>();
         if (file.find("..") != std::string::npos || (!file.empty() && file[0] == '/'))
             fail(p + "/file", "expected a path inside the content folder");
         if (!fs::exists(dir_ + "/" + file)) fail(p + "/file", "no file \"" + file + "\"");
-        engine_.addScene(
-            {s["name"].get<std::string>(), index, [this, file](Engine&) { buildSceneFile(file); }});
+        engine_.addScene({s["name"].get<std::string>(), index,
+                          [this, file](Engine& e) { atGameBoundary(e, [&] { buildSceneFile(file); }); }});
     }
-    engine_.setTemplateLoader([this](std::string_view path) { return loadTemplate(path); });
+    engine_.setTemplateLoader([this](std::string_view path) {
+        return atGameBoundary(engine_, [&] { return loadTemplate(path); });
+    });
 }
 
 std::shared_ptr<ObjectTemplate> ContentLibrary::loadTemplate(std::string_view resourcePath) {
@@ -541,6 +676,7 @@ std::shared_ptr<ObjectTemplate> ContentLibrary::loadTemplate(std::string_view re
 }
 
 static std::vector<SceneObject*> buildScene(ContentLibrary& lib, const json& doc, const std::string& label) {
+    BuildScope scope;
     Builder b(lib, label, nullptr);
     std::vector<SceneObject*> roots;
     try {

@@ -104,6 +104,13 @@ public:
 
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // Ends the run for a fault in the game's own files met while playing (a content error in a
+    // template first made by a spawner): the program prints the first message and exits with 1.
+    void fail(std::string message) {
+        if (failure_.empty()) failure_ = std::move(message);
+        quitRequested_ = true;
+    }
+    const std::string& failure() const { return failure_; }
     void OpenURL(std::string_view url);
     void Vibrate() { ++vibrations; }
     void setFullScreen(bool on);
@@ -116,6 +123,7 @@ public:
 
 private:
     bool quitRequested_ = false;
+    std::string failure_;
 };
 
 // ---------------------------------------------------------------------------------------------

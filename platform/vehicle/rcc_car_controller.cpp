@@ -189,6 +189,17 @@ bool RCC_CarController::build() {
     }
     if (found.size() > static_cast<size_t>(kMaxWheels)) found.resize(kMaxWheels);
 
+    // A bus placed out of range has wheel positions that are not numbers: no axle can be told from
+    // them (and sorting them would be undefined).
+    for (RCC_WheelCollider* w : found) {
+        Vec3 p = transform().InverseTransformPoint(w->transform().position());
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            report("the wheel " + w->gameObject()->name() +
+                   " has no finite position (is the bus placed out of range?)");
+            return false;
+        }
+    }
+
     const float m = rb->mass();
     const int n = static_cast<int>(found.size());
     const float travel = std::max(suspensionTravel, 0.02f);
@@ -234,9 +245,9 @@ bool RCC_CarController::build() {
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::sort(order.begin(), order.end(), [&](int a, int b) { return local[a].z > local[b].z; });
     for (size_t i = 0; i < order.size();) {
-        size_t j = i;
+        size_t j = i + 1;  // the first wheel is on its axle whatever the others are
         int left = order[i], right = order[i];
-        bool steers = false;
+        bool steers = found[static_cast<size_t>(order[i])]->steer;
         while (j < order.size() && std::fabs(local[order[j]].z - local[order[i]].z) < kAxleGap) {
             int k = order[j];
             if (local[k].x < local[left].x) left = k;

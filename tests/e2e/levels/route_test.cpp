@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "level_world.h"
@@ -72,6 +73,25 @@ TEST_F(RouteWorld, FindsWhereAlongItAPointIs) {
     }
     EXPECT_EQ(r->pointAt(-5), r->worldPoint(0));
     EXPECT_EQ(r->pointAt(500), r->worldPoint(2));
+}
+
+TEST_F(RouteWorld, LookupsStayInsideTheirTablesWhateverTheDistances) {
+    // Points at the ends of the float range make a leg longer than a float holds: the distance table
+    // ends in infinity, and a lookup with a distance that is not a number once read past its end.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    LevelRoute* r = route({{{0, 0, 0}, 30}, {{0, 0, 3e38f}, 30}, {{0, 0, -3e38f}, 30}, {{0, 0, 10}, 30}});
+    LevelRoute* ok = route({{{0, 0, 0}, 30}, {{0, 0, 50}, 30}});
+    for (LevelRoute* route : {r, ok})
+        for (float along : {nan, -inf, inf, -1.0f, 0.0f, 25.0f, 1e30f, 3e38f}) {
+            bw::Vec3 p = route->pointAt(along);
+            float v = route->speedAt(along);
+            if (route == ok) {
+                EXPECT_TRUE(std::isfinite(p.z) && std::isfinite(v)) << along;
+            }
+        }
+    EXPECT_EQ(ok->pointAt(nan), ok->worldPoint(0));
+    EXPECT_EQ(ok->speedAt(nan), ok->plannedSpeed(0));
 }
 
 TEST_F(RouteWorld, PlansSlowerForBendsAndBrakesInTimeForAStop) {

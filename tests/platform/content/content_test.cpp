@@ -85,6 +85,13 @@ struct ContentTest : ::testing::Test {
         registry.add<Manager>();
         lib = std::make_unique<ContentLibrary>(engine, registry, dir.str());
     }
+    // A message with the temporary folder's name taken out of its file labels.
+    std::string local(const std::string& message) {
+        std::string dirName = dir.path().filename().string() + "/";
+        std::string out = message;
+        for (size_t at; (at = out.find(dirName)) != std::string::npos;) out.erase(at, dirName.size());
+        return out;
+    }
     void write(const std::string& rel, const std::string& text) {
         auto p = dir.path() / rel;
         std::filesystem::create_directories(p.parent_path());
@@ -193,42 +200,84 @@ TEST_P(ContentErrors, StopWithOneMessageAndLeaveNothingBuilt) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ContentErrors,
     ::testing::Values(
-        ErrorCase{"unknown class", R"({ "objects": [ { "name": "A", "components": [ { "type": "Nope" } ] } ] })",
-                  "content error: scenes/Bad.json: /objects/0/components/0/type: unknown component class \"Nope\""},
-        ErrorCase{"unknown field",
-                  R"({ "objects": [ { "name": "A", "components": [ { "type": "Label", "txt": "x" } ] } ] })",
-                  "content error: scenes/Bad.json: /objects/0/components/0/txt: the component class \"Label\" has "
-                  "no field \"txt\""},
-        ErrorCase{"wrong type",
-                  R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "levelTime": "80" } ] } ] })",
-                  "content error: scenes/Bad.json: /objects/0/components/0/levelTime: expected a whole number, got "
-                  "\"80\""},
-        ErrorCase{"bad enum",
-                  R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "mode": "Joystick" } ] } ] })",
-                  "content error: scenes/Bad.json: /objects/0/components/0/mode: expected one of Touch, Wheel, got "
-                  "\"Joystick\""},
-        ErrorCase{"dangling object path",
-                  R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "page": "A/Nope" } ] } ] })",
-                  "content error: scenes/Bad.json: /objects/0/components/0/page: expected a path to a scene object "
-                  "of this file, got \"A/Nope\""},
-        ErrorCase{"component missing on target",
-                  R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "timeText": "A" } ] } ] })",
-                  "content error: scenes/Bad.json: /objects/0/components/0/timeText: expected a path to an object "
-                  "with a Label component, got \"A\""},
-        ErrorCase{"unknown method",
-                  R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "onClick": ["A:Fly"] } ] } ] })",
-                  "content error: scenes/Bad.json: /objects/0/components/0/onClick/0: no component on \"A\" has a "
-                  "method \"Fly\""},
-        ErrorCase{"missing template",
-                  R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "effect": "X/Y" } ] } ] })",
-                  "content error: scenes/Bad.json: /objects/0/components/0/effect: expected a template path, and "
-                  "there is no template \"X/Y\""},
+        ErrorCase{
+            "unknown class", R"({ "objects": [ { "name": "A", "components": [ { "type": "Nope" } ] } ] })",
+            "content error: scenes/Bad.json: /objects/0/components/0/type: unknown component class \"Nope\""},
+        ErrorCase{
+            "unknown field",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Label", "txt": "x" } ] } ] })",
+            "content error: scenes/Bad.json: /objects/0/components/0/txt: the component class \"Label\" has "
+            "no field \"txt\""},
+        ErrorCase{
+            "wrong type",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "levelTime": "80" } ] } ] })",
+            "content error: scenes/Bad.json: /objects/0/components/0/levelTime: expected a whole number, got "
+            "\"80\""},
+        ErrorCase{
+            "bad enum",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "mode": "Joystick" } ] } ] })",
+            "content error: scenes/Bad.json: /objects/0/components/0/mode: expected one of Touch, Wheel, got "
+            "\"Joystick\""},
+        ErrorCase{
+            "dangling object path",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "page": "A/Nope" } ] } ] })",
+            "content error: scenes/Bad.json: /objects/0/components/0/page: expected a path to a scene object "
+            "of this file, got \"A/Nope\""},
+        ErrorCase{
+            "component missing on target",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "timeText": "A" } ] } ] })",
+            "content error: scenes/Bad.json: /objects/0/components/0/timeText: expected a path to an object "
+            "with a Label component, got \"A\""},
+        ErrorCase{
+            "unknown method",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "onClick": ["A:Fly"] } ] } ] })",
+            "content error: scenes/Bad.json: /objects/0/components/0/onClick/0: no component on \"A\" has a "
+            "method \"Fly\""},
+        ErrorCase{
+            "missing template",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "effect": "X/Y" } ] } ] })",
+            "content error: scenes/Bad.json: /objects/0/components/0/effect: expected a template path, and "
+            "there is no template \"X/Y\""},
         ErrorCase{"unknown node key", R"({ "objects": [ { "name": "A", "posiiton": [0, 0, 0] } ] })",
                   "content error: scenes/Bad.json: /objects/0/posiiton: unknown key of a scene object"},
-        ErrorCase{"short vector", R"({ "objects": [ { "name": "A", "position": [0, 0] } ] })",
-                  "content error: scenes/Bad.json: /objects/0/position: expected a list of 3 numbers, got [0,0]"},
+        ErrorCase{
+            "short vector", R"({ "objects": [ { "name": "A", "position": [0, 0] } ] })",
+            "content error: scenes/Bad.json: /objects/0/position: expected a list of 3 numbers, got [0,0]"},
         ErrorCase{"no objects", R"({ "roots": [] })",
-                  "content error: scenes/Bad.json: /objects: a scene file needs a list \"objects\""}),
+                  "content error: scenes/Bad.json: /objects: a scene file needs a list \"objects\""},
+        // Numbers that do not fit their field: a float past its range became infinity and a whole number
+        // past int64 wrapped to a small negative one.
+        ErrorCase{
+            "float overflow",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "speed": -1e39 } ] } ] })",
+            "content error: scenes/Bad.json: /objects/0/components/0/speed: expected a finite number of at "
+            "most 3.4e38 either way, got -1e+39"},
+        ErrorCase{
+            "vector element overflow", R"({ "objects": [ { "name": "A", "position": [0, 0, 1e39] } ] })",
+            "content error: scenes/Bad.json: /objects/0/position/2: expected a finite number of at most "
+            "3.4e38 either way, got 1e+39"},
+        ErrorCase{
+            "whole number past int64",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "levelTime": 18446744073709551615 } ] } ] })",
+            "content error: scenes/Bad.json: /objects/0/components/0/levelTime: expected a 32-bit whole "
+            "number, got 18446744073709551615"},
+        ErrorCase{
+            "list element past int32",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "rewards": [1, 3000000000] } ] } ] })",
+            "content error: scenes/Bad.json: /objects/0/components/0/rewards/1: expected a 32-bit whole "
+            "number, got 3000000000"},
+        ErrorCase{
+            "enum number past int32",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "mode": 9999999999 } ] } ] })",
+            "content error: scenes/Bad.json: /objects/0/components/0/mode: expected a 32-bit whole number, "
+            "got 9999999999"},
+        ErrorCase{
+            "call argument overflow",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Manager", "onClick": [ { "call": "A:Pick", "arg": 1e39 } ] } ] } ] })",
+            "content error: scenes/Bad.json: /objects/0/components/0/onClick/0/arg: expected a finite number "
+            "of at most 3.4e38 either way, got 1e+39"},
+        ErrorCase{"number past double", R"({ "objects": [ { "name": "A", "position": [0, 0, 1e999] } ] })",
+                  "content error: scenes/Bad.json: not valid JSON (number overflow parsing '1e999')"}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (auto& ch : n)
@@ -241,12 +290,126 @@ TEST_F(ContentTest, SyntaxErrorNamesTheFile) {
         lib->buildSceneFromString("{ \"objects\": [ ", "scenes/Bad.json");
         FAIL();
     } catch (const ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("content error: scenes/Bad.json: not valid JSON"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("content error: scenes/Bad.json: not valid JSON"),
+                  std::string::npos);
     }
 }
 
+TEST_F(ContentTest, DeepNestingStopsWithThePointerWhereItGoesTooDeep) {
+    // Ten thousand levels overflowed the stack in the builder and in the message's dump.
+    for (std::string open : {"[", "{ \"name\": \"A\", \"children\": ["}) {
+        std::string text = "{ \"objects\": [";
+        for (int i = 0; i < 10000; ++i) text += open;
+        try {
+            lib->buildSceneFromString(text, "scenes/Bad.json");
+            FAIL() << open;
+        } catch (const ContentError& e) {
+            std::string m = e.what();
+            EXPECT_EQ(m.rfind("content error: scenes/Bad.json: /objects/0/", 0), 0u) << m.substr(0, 200);
+            EXPECT_NE(m.find(": nested more than 100 levels deep"), std::string::npos) << m.substr(0, 200);
+            if (open != "[") {
+                EXPECT_NE(m.find("/0/children/0/children/"), std::string::npos) << m.substr(0, 200);
+            }
+        }
+    }
+}
+
+struct CycleCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> files;
+    const char* message;  // empty: loads
+};
+
+class TemplateIncludes : public ContentTest, public ::testing::WithParamInterface<CycleCase> {};
+
+TEST_P(TemplateIncludes, ACycleIsAnErrorNotAStackOverflow) {
+    const CycleCase& c = GetParam();
+    for (auto& [rel, text] : c.files) write(rel, text);
+    engine.setTemplateLoader([this](std::string_view p) { return lib->loadTemplate(p); });
+    size_t before = engine.objectCount();
+    try {
+        lib->buildSceneFromString(R"({ "objects": [ { "template": "T/A" } ] })", "scenes/S.json");
+        EXPECT_STREQ(c.message, "") << c.name;
+    } catch (const ContentError& e) {
+        EXPECT_EQ(local(e.what()), c.message) << c.name;
+        EXPECT_EQ(engine.objectCount(), before) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemplateIncludes,
+    ::testing::Values(
+        CycleCase{"itself at the root",
+                  {{"T/A.json", R"({ "root": { "template": "T/A" } })"}},
+                  "content error: T/A.json: /root/template: template includes itself: T/A \u2192 T/A"},
+        CycleCase{
+            "through another",
+            {{"T/A.json", R"({ "root": { "name": "A", "children": [ { "template": "T/B" } ] } })"},
+             {"T/B.json", R"({ "root": { "name": "B", "children": [ { "template": "T/A" } ] } })"}},
+            "content error: T/B.json: /root/children/0/template: template includes itself: T/A \u2192 T/B "
+            "\u2192 T/A"},
+        CycleCase{
+            "the same template twice side by side is no cycle",
+            {{"T/A.json",
+              R"({ "root": { "name": "A", "children": [ { "template": "T/B" }, { "template": "T/B", "name": "B2" } ] } })"},
+             {"T/B.json", R"({ "root": { "name": "B" } })"}},
+            ""},
+        CycleCase{
+            "a template field naming its own template is no cycle (a spawner of its kind)",
+            {{"T/A.json",
+              R"({ "root": { "name": "A", "components": [ { "type": "Manager", "effect": "T/A" } ] } })"}},
+            ""}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (auto& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST_F(ContentTest, ATemplateNamedByAFieldIsCheckedWhenTheFileNamingItLoads) {
+    // The meteor of a spawner was built for the first time mid-level, where its error escaped a routine.
+    write("Fx/Bad.json",
+          R"({ "root": { "name": "Bad", "components": [ { "type": "Label", "txt": "x" } ] } })");
+    engine.setTemplateLoader([this](std::string_view p) { return lib->loadTemplate(p); });
+    size_t before = engine.objectCount();
+    try {
+        lib->buildSceneFromString(
+            R"({ "objects": [ { "name": "Spawner", "components": [ { "type": "Manager", "effect": "Fx/Bad" } ] } ] })",
+            "scenes/S.json");
+        FAIL();
+    } catch (const ContentError& e) {
+        EXPECT_EQ(
+            local(e.what()),
+            "content error: Fx/Bad.json: /root/components/0/txt: the component class \"Label\" has no field "
+            "\"txt\"");
+    }
+    EXPECT_EQ(engine.objectCount(), before);
+}
+
+TEST_F(ContentTest, AContentErrorMetByTheGameEndsTheRunInsteadOfThrowing) {
+    write("scenes/index.json",
+          R"({ "scenes": [ { "name": "Start", "buildIndex": 0, "file": "scenes/Start.json" } ] })");
+    write("scenes/Start.json", R"({ "objects": [ { "name": "Boot" } ] })");
+    write("Fx/Bad.json", R"({ "root": { "name": "Bad", "components": [ { "type": "Nope" } ] } })");
+    write("Fx/Broken.json", "{ \"root\": ");
+    lib->install();
+    ASSERT_TRUE(engine.LoadSceneNow("Start"));
+    // Game code loads and makes templates by name: no exception reaches it.
+    TemplateRef bad = engine.Load("Fx/Bad");
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(engine.Instantiate(bad), nullptr);
+    EXPECT_TRUE(engine.application().quitRequested());
+    EXPECT_EQ(local(engine.application().failure()),
+              "content error: Fx/Bad.json: /root/components/0/type: unknown component class \"Nope\"");
+    EXPECT_FALSE(engine.Load("Fx/Broken")) << "a broken file loads as nothing";
+    EXPECT_EQ(local(engine.application().failure()).rfind("content error: Fx/Bad.json", 0), 0u)
+        << "the first error is kept";
+    EXPECT_EQ(engine.Find("Bad"), nullptr);
+}
+
 TEST_F(ContentTest, SceneIndexRegistersScenesAndRefusesPathsOutsideTheFolder) {
-    write("scenes/index.json", R"({ "scenes": [ { "name": "Start", "buildIndex": 0, "file": "scenes/Start.json" } ] })");
+    write("scenes/index.json",
+          R"({ "scenes": [ { "name": "Start", "buildIndex": 0, "file": "scenes/Start.json" } ] })");
     write("scenes/Start.json", R"({ "objects": [ { "name": "Boot" } ] })");
     lib->install();
     ASSERT_TRUE(engine.LoadSceneNow("Start"));

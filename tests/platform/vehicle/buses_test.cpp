@@ -1,5 +1,6 @@
 // The ten buses from their content files: each reaches its top speed, stops within the distance its
 // tuning implies, steers the right way, stands still when parked and carries what the game uses.
+#include <limits>
 #include <set>
 
 #include "tests/platform/vehicle/vehicle_fixture.h"
@@ -146,3 +147,22 @@ TEST_F(VehicleTest, EveryBusHasItsOwnHandlingAndTheShowroomFiguresComeFromIt) {
 }
 
 }  // namespace
+
+TEST_F(VehicleTest, ABusPlacedOutOfRangeIsRefusedInsteadOfHanging) {
+    // Wheel positions that are not numbers once made the axle grouping loop for ever.
+    std::vector<std::string> errors;
+    engine.log().setSink([&](LogLevel l, std::string_view m) {
+        if (l == LogLevel::Error) errors.emplace_back(m);
+    });
+    for (float at : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                     std::numeric_limits<float>::quiet_NaN()}) {
+        errors.clear();
+        RCC_CarController* car = bus(0, {at, 0, at});
+        ASSERT_NE(car, nullptr);
+        engine.stepFrames(3);
+        EXPECT_FALSE(car->isReady()) << at;
+        ASSERT_FALSE(errors.empty()) << at;
+        EXPECT_NE(errors[0].find("has no finite position"), std::string::npos) << errors[0];
+        engine.DestroyImmediate(car->gameObject());
+    }
+}
