@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/pieces/soundInGame3d.h"
 #include "platform/audio/audio.h"
 #include "platform/vehicle/vehicle.h"
 
@@ -16,8 +17,12 @@ void BusEngineSound::Start() {
     s->maxDistance = 80.0f;
     s->volume = idleVolume;
     source_ = s;
-    s->Play();
+    if (inPlay()) s->Play();
 }
+
+// A bus hums only where it is driven: the showroom's buses (the same templates) stay silent behind
+// the menu pages, as the game's other in-game sounds do.
+bool BusEngineSound::inPlay() const { return engine().activeSceneName() == soundInGame3d::kPlayScene; }
 
 void BusEngineSound::Update() {
     bw::AudioSource* s = source_.get();
@@ -36,7 +41,7 @@ void BusEngineSound::Update() {
 }
 
 void BusEngineSound::OnEnable() {
-    if (auto* s = source_.get()) s->Play();
+    if (auto* s = source_.get(); s && inPlay()) s->Play();
 }
 
 void BusEngineSound::OnDisable() {

@@ -1,5 +1,6 @@
 // The bus's engine hum: a looping sound whose pitch follows the engine speed and whose loudness
-// follows the throttle. Silent while the engine is off (empty tank) or the game is paused.
+// follows the throttle. Silent while the engine is off (empty tank) or the game is paused, and in
+// every scene but the play scene.
 #pragma once
 
 #include "platform/engine/engine.h"
@@ -31,6 +32,7 @@ public:
     }
 
 private:
+    bool inPlay() const;
     bw::Ref<bw::AudioSource> source_;
     bw::Ref<bw::RCC_CarController> car_;
     float volume_ = 0;  // smoothed gain

@@ -5,11 +5,13 @@
 
 class GameEnum {
 public:
-    static inline const std::string selectedCar = "Selected_Car";  // key of the chosen bus index
-    static inline const std::string TotalCoins = "TotalCoins";      // key of the coin balance
+    static inline const std::string selectedCar = "Selected_Car";    // key of the chosen bus index
+    static inline const std::string TotalCoins = "TotalCoins";       // key of the coin balance
     static inline const std::string SelectedLevel = "CurrentLevel";  // key of the level last started
     static inline const std::string TotalUnlockedLevels = "TotalUnlockedLevels";  // key of the unlocked count
-    static inline const std::string QualityKey = "QualityNew";  // key of the graphics quality level
+    static inline const std::string QualityKey = "QualityNew";       // key of the graphics quality level
+    static inline const std::string MutedKey = "SoundMuted";         // key of the mute toggle (1: muted)
+    static inline const std::string MusicVolumeKey = "MusicVolume";  // key of the volume slider, 0..1
 
     // True once the player left the play scene for the menu through a result page, the pause page or
     // the exit page; the menu then opens the vehicle page directly. Never set back while the game runs.

@@ -1,5 +1,6 @@
 #include "UI_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/level/EngineSlot.h"
@@ -50,6 +51,7 @@ void UI_manager::Awake() {
     if (!PlayerPrefs::HasKey(GameEnum::QualityKey)) PlayerPrefs::SetInt(GameEnum::QualityKey, 4);
     if (Quality) Quality->setValue(static_cast<float>(PlayerPrefs::GetInt(GameEnum::QualityKey, 0)));
     for (auto& bus : cars) BusSelectionHandler::freezeBus(bus.get(), true);
+    applyStoredSound();
 }
 
 void UI_manager::OnEnable() {
@@ -511,16 +513,38 @@ bw::Routine UI_manager::preloadFirstLevel() {
 // --- Sound, quality and the pro-level notice ------------------------------------------------------
 
 void UI_manager::VolumeSlider(float SliderValue) {
+    // Kept for the next launch (a value from outside the slider's range is taken to its nearest end).
+    const float v = std::isfinite(SliderValue) ? std::clamp(SliderValue, 0.0f, 1.0f) : 1.0f;
+    PlayerPrefs::SetFloat(GameEnum::MusicVolumeKey, v);
     if (!MusicMixer) return;
-    float db = SliderValue > 0 ? 20.0f * std::log10(SliderValue) : bw::AudioMixer::kMinDecibels;
+    float db = v > 0 ? 20.0f * std::log10(v) : bw::AudioMixer::kMinDecibels;
     MusicMixer->setFloat("MusicVol", db);
 }
 
 void UI_manager::mute() {
     MenuLinks::sound("CLICK");
+    // The face follows the real state, which a level may have left as it was: toggling the face on its
+    // own showed "on" over paused audio after coming back from a level.
+    const bool muted = !bw::AudioListener::pause(engine());
+    bw::AudioListener::setPause(engine(), muted);
+    PlayerPrefs::SetInt(GameEnum::MutedKey, muted ? 1 : 0);
+    showMuteState();
+}
+
+void UI_manager::showMuteState() {
     if (bw::Image* face = muteToggle ? muteToggle->GetComponent<bw::Image>() : nullptr)
-        face->sprite = face->sprite == Mute ? Volume : Mute;
-    bw::AudioListener::setPause(engine(), !bw::AudioListener::pause(engine()));
+        face->sprite = bw::AudioListener::pause(engine()) ? Mute : Volume;
+}
+
+void UI_manager::applyStoredSound() {
+    if (PlayerPrefs::HasKey(GameEnum::MutedKey))
+        bw::AudioListener::setPause(engine(), PlayerPrefs::GetInt(GameEnum::MutedKey, 0) != 0);
+    showMuteState();
+    if (PlayerPrefs::HasKey(GameEnum::MusicVolumeKey)) {
+        const float v = PlayerPrefs::GetFloat(GameEnum::MusicVolumeKey, 1.0f);
+        if (volumeSlider) volumeSlider->setValue(v);  // its change calls VolumeSlider, which sets the mixer
+        VolumeSlider(v);
+    }
 }
 
 void UI_manager::practiceNowButtonInTimerPopup() {
@@ -586,6 +610,7 @@ void UI_manager::fields(bw::Fields<UI_manager>& f) {
     f("backGround", &UI_manager::backGround);
     f("Black", &UI_manager::Black);
     f("Quality", &UI_manager::Quality);
+    f("volumeSlider", &UI_manager::volumeSlider);
     f("Mute", &UI_manager::Mute);
     f("Volume", &UI_manager::Volume);
     f("muteToggle", &UI_manager::muteToggle);

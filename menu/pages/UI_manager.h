@@ -38,6 +38,7 @@ public:
     bw::Ref<bw::Image> backGround;               // full-screen menu background, faded between pages
     bw::Ref<bw::Image> Black;                    // full-screen black layer that fades pages in
     bw::Ref<bw::Slider> Quality;                 // the settings page's graphics-quality slider
+    bw::Ref<bw::Slider> volumeSlider;            // the settings page's music-volume slider
     std::string Mute = "sound_off";              // sprite of the toggle while muted
     std::string Volume = "sound_on";             // sprite of the toggle while sound is on
     bw::Ref<bw::SceneObject> muteToggle;         // the toggle's image
@@ -117,6 +118,10 @@ public:
     // --- Sound, quality and the pro-level notice ---
     void VolumeSlider(float SliderValue);
     void mute();
+    // Applies the stored mute and music volume to the audio and shows them on the settings page.
+    void applyStoredSound();
+    // The toggle's face for the real state of the audio pause.
+    void showMuteState();
     void practiceNowButtonInTimerPopup();
     static void pageQualityAlwaysHigh();
 

@@ -177,6 +177,8 @@ TEST(TouchControls, PedalsArrowsAndTheWheelDriveTheBus) {
 }
 
 #include "traffic/BusDoor_bs.h"
+#include "core/pieces/BusEngineSound.h"
+#include "platform/audio/audio.h"
 #include "traffic/CharacterWalkingManager.h"
 #include "traffic/GoIntobus_bs.h"
 #include "tests/support/test_support.h"
@@ -267,6 +269,22 @@ TEST(Passengers, RideInTheBusAndGetOffAtTheStopAtTheEnd) {
                 << p->name() << " is not at the stop";
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The bus's own sounds belong to the play scene: there its engine hums.
+TEST(BusSounds, TheBusHumsInThePlayScene) {
+    bw::test::TempDir data;
+    PlaySession s(data.str());
+    ASSERT_TRUE(s.start(0, 0, false));
+    s.engine().stepSeconds(1.0);
+    ASSERT_TRUE(M_PlayerController::max);
+    auto* source = M_PlayerController::max->GetComponent<bw::AudioSource>();
+    ASSERT_TRUE(source && M_PlayerController::max->GetComponent<BusEngineSound>());
+    EXPECT_TRUE(source->isPlaying());
 }
 
 }  // namespace

@@ -460,6 +460,38 @@ TEST_F(Menu, MutingTwiceRestoresTheSpriteAndTheSound) {
     EXPECT_FALSE(bw::AudioListener::pause(e()));
 }
 
+// Mute and volume are kept across a restart, and the toggle always shows the real state.
+TEST_F(Menu, MuteAndVolumeAreStoredAndShownAfterARestart) {
+    openMenu();
+    ui().mute();
+    get<bw::Slider>("Canvas/Settings/Volume")->setValue(0.25f);
+    frames(1);  // the frame's changes are committed
+    TearDown();
+    --runs_;  // the same store, as after a restart
+    SetUp();
+    openMenu();
+    EXPECT_TRUE(bw::AudioListener::pause(e()));
+    EXPECT_EQ(get<bw::Image>("Canvas/Settings/MuteFace")->sprite, "sound_off");
+    EXPECT_FLOAT_EQ(get<bw::Slider>("Canvas/Settings/Volume")->value(), 0.25f);
+    float db = 99;
+    ASSERT_TRUE(bw::AudioSystem::of(e()).mixer().getFloat("MusicVol", db));
+    EXPECT_NEAR(db, -12.0412f, 1e-3f);
+    ui().mute();
+    EXPECT_FALSE(bw::AudioListener::pause(e()));
+    EXPECT_EQ(PlayerPrefs::GetInt(GameEnum::MutedKey, -1), 0);
+}
+
+TEST_F(Menu, TheMuteToggleShowsTheRealStateWhenTheMenuOpensOverPausedAudio) {
+    // As when the menu opens again after a level with the audio paused.
+    bw::AudioListener::setPause(e(), true);
+    openMenu();
+    auto* face = get<bw::Image>("Canvas/Settings/MuteFace");
+    EXPECT_EQ(face->sprite, "sound_off");
+    ui().mute();
+    EXPECT_FALSE(bw::AudioListener::pause(e()));
+    EXPECT_EQ(face->sprite, "sound_on");
+}
+
 TEST_F(Menu, FirstLevelIsPreloadedOnceWhileOnTheVehiclePage) {
     int builds = 0;
     e().addTemplate(

@@ -79,6 +79,7 @@ std::string menuSceneJson(const MenuOptions& o) {
     "CarSelection": "Canvas/CarSelection", "LevelsThemePage": "Canvas/Themes", "LevelSelection": "Canvas/Levels",
     "backGround": "Canvas/BackGround", "Black": "Canvas/Black",
     "Quality": "Canvas/Settings/Quality", "muteToggle": "Canvas/Settings/MuteFace",
+    "volumeSlider": "Canvas/Settings/Volume",
     "cars": )" +
         list("Showroom/Car_parent/Bus", 0, 10) + R"(,
     "Next": "Canvas/CarSelection/Next", "Previous": "Canvas/CarSelection/Previous",
@@ -113,7 +114,9 @@ std::string menuSceneJson(const MenuOptions& o) {
     )" +
         ui("Settings", "",
            ui("Quality", R"({"type": "Slider"})") + ", " +
-               ui("MuteFace", R"({"type": "Image", "sprite": "sound_on"})"),
+               ui("Volume",
+                  R"({"type": "Slider", "value": 1.0, "onValueChanged": [{"call": "Manager:VolumeSlider", "arg": 1.0}]})") +
+               ", " + ui("MuteFace", R"({"type": "Image", "sprite": "sound_on"})"),
            false) +
         R"(,
     )" + ui("Store", "", "", false) +

@@ -2,7 +2,9 @@
 #include <functional>
 #include <vector>
 
+#include "core/pieces/BusEngineSound.h"
 #include "menu/pages/MenuLinks.h"
+#include "platform/audio/audio.h"
 #include "menu_fixture.h"
 #include "platform/physics/physics.h"
 
@@ -97,6 +99,31 @@ TEST_F(GameScenes, FreshInstallReachesTheMenuJustAfterOneSecond) {
     EXPECT_EQ(PlayerPrefs::GetInt(GameEnum::QualityKey, -1), 4);
     EXPECT_FALSE(PlayerPrefs::HasKey(GameEnum::TotalUnlockedLevels));
     EXPECT_TRUE(shown("Canvas/MenuPanel"));
+}
+
+// The showroom's buses are the game's bus templates, engine hum included: it stays silent in the menu.
+TEST_F(GameScenes, NoBusHumsBehindTheMenuPages) {
+    // A silent loop under the hum's name, so that a hum that starts really plays.
+    bw::AudioSystem::of(e()).addClip(
+        bw::AudioClip::fromSamples("EngineLoop", 8000, 1, std::vector<float>(800, 0.0f)));
+    ASSERT_TRUE(e().LoadSceneNow("MainMenu"));
+    seconds(0.5);
+    ui().StartButton();
+    ASSERT_TRUE(ui().busSelectionHandler);
+    for (int i = 0; i < 3; ++i) {
+        ui().busSelectionHandler->OnButtonClick("Next");
+        seconds(0.3);
+    }
+    int hums = 0;
+    for (bw::SceneObject* root : e().roots())
+        forEach(root, [&hums](bw::SceneObject* o) {
+            if (o->GetComponent<BusEngineSound>()) {
+                ++hums;
+                auto* source = o->GetComponent<bw::AudioSource>();
+                EXPECT_FALSE(source && source->isPlaying()) << o->path() << " hums in the menu";
+            }
+        });
+    EXPECT_EQ(hums, 10) << "every showroom bus carries the hum";
 }
 
 TEST_F(GameScenes, MenuSceneIsWiredAsThePagesExpect) {
