@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/pieces/soundInGame3d.h"
 #include "platform/audio/audio.h"
 #include "platform/vehicle/vehicle.h"
 
@@ -20,9 +19,9 @@ void BusEngineSound::Start() {
     if (inPlay()) s->Play();
 }
 
-// A bus hums only where it is driven: the showroom's buses (the same templates) stay silent behind
-// the menu pages, as the game's other in-game sounds do.
-bool BusEngineSound::inPlay() const { return engine().activeSceneName() == soundInGame3d::kPlayScene; }
+// A bus hums only where it is driven (the play scene, the developer's test drive): the showroom's
+// buses, the same templates, stay silent behind the menu pages.
+bool BusEngineSound::inPlay() const { return engine().activeSceneName() != kMenuScene; }
 
 void BusEngineSound::Update() {
     bw::AudioSource* s = source_.get();

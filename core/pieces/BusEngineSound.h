@@ -1,6 +1,6 @@
 // The bus's engine hum: a looping sound whose pitch follows the engine speed and whose loudness
 // follows the throttle. Silent while the engine is off (empty tank) or the game is paused, and in
-// every scene but the play scene.
+// the menu scene, whose showroom shows the same bus templates.
 #pragma once
 
 #include "platform/engine/engine.h"
@@ -12,11 +12,12 @@ class RCC_CarController;
 
 class BusEngineSound : public bw::Component {
 public:
-    std::string clip = "EngineLoop";  // sound name of the loop
-    float idlePitch = 0.7f;           // playback rate at idle rpm
-    float maxPitch = 1.6f;            // playback rate at the rev limiter
-    float idleVolume = 0.25f;         // linear gain with no throttle
-    float fullVolume = 0.6f;          // linear gain at full throttle
+    std::string clip = "EngineLoop";                       // sound name of the loop
+    float idlePitch = 0.7f;                                // playback rate at idle rpm
+    float maxPitch = 1.6f;                                 // playback rate at the rev limiter
+    float idleVolume = 0.25f;                              // linear gain with no throttle
+    float fullVolume = 0.6f;                               // linear gain at full throttle
+    static constexpr const char* kMenuScene = "MainMenu";  // where buses are on show, not driven
 
     void Start() override;
     void OnEnable() override;
