@@ -70,6 +70,7 @@ void GameApp::setUp(const char* argv0) {
     ps.contentDir = contentDir;
     ps.dataDir = dataDir;
     installPlatform(e, ps);
+    Autopilot::install(e);
 
     auto& prefsSystem = bw::PrefsSystem::install(e, dataDir);
     PlayerPrefs::bind(&prefsSystem.prefs());

@@ -91,6 +91,7 @@ public:
         PlatformSetup setup;
         setup.window = window;
         installPlatform(engine_, setup);
+        Autopilot::install(engine_);
         auto& prefs = bw::PrefsSystem::install(engine_, dataDir);
         PlayerPrefs::bind(&prefs.prefs());
         content_ = std::make_unique<bw::ContentLibrary>(engine_, registry_, BW_LEVEL_CONTENT_DIR);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/drive/LevelRoute.h"
 #include "core/level/M_GameManager.h"
+#include "core/level/M_PlayerController.h"
 
 namespace {
 
@@ -15,7 +17,30 @@ constexpr float kReversePedal = 0.7f;  // brake pedal while backing off (it driv
 constexpr float kCruiseAt = 60.0f;     // km/h at which cruiseThrottle holds the speed
 constexpr float kEndMargin = 0.5f;     // m before the route's end that count as its end
 
+// Puts the autopilot on the live bus, once per bus.
+class AutopilotSystem : public bw::System {
+public:
+    void afterLate(bw::Engine& engine) override {
+        if (!Autopilot::enabled) return;
+        bw::RCC_CarController* car = nullptr;
+        if (M_PlayerController* bus = M_PlayerController::max.get()) {
+            car = bus->GetComponent<bw::RCC_CarController>();
+            if (!car) car = bus->gameObject()->GetComponentInParent<bw::RCC_CarController>();
+        }
+        if (!car) car = bw::RCC_CarController::activePlayerVehicle(engine);
+        if (!car || car == attached_.get()) return;
+        if (Autopilot::attachTo(car->gameObject())) attached_ = car;
+    }
+
+private:
+    bw::Ref<bw::RCC_CarController> attached_;  // the bus the autopilot was last put on
+};
+
 }  // namespace
+
+void Autopilot::install(bw::Engine& engine) {
+    if (!engine.system<AutopilotSystem>()) engine.addSystem(std::make_unique<AutopilotSystem>());
+}
 
 Autopilot* Autopilot::attachTo(bw::SceneObject* bus) {
     if (!bus) return nullptr;

@@ -4,9 +4,9 @@
 // bus to a stop beyond the end point; the brakes held while the passengers board or the level is
 // not running; and a short reverse when the bus is stuck against something.
 //
-// It sits on the bus's object next to the RCC_CarController. The level's route puts it there once
-// Autopilot::enabled is set (the program's --autopilot), and on the new bus after a revive;
-// switching `enabled` off gives the bus back to the player's inputs.
+// It sits on the bus's object next to the RCC_CarController. Autopilot::install gives an engine the
+// step that puts it there once Autopilot::enabled is set (the program's --autopilot), and on the new
+// bus after a revive; switching `enabled` off gives the bus back to the player's inputs.
 #pragma once
 
 #include "platform/engine/engine.h"
@@ -36,6 +36,10 @@ public:
     // Puts an autopilot on the object of the bus's vehicle controller (found on the object, above
     // or below it); returns it, or null when there is no vehicle controller.
     static Autopilot* attachTo(bw::SceneObject* bus);
+    // Adds to the engine (once) the step that, after each frame's late updates, puts an autopilot on
+    // the live bus while `enabled` is set: the bus the bus events sit on, else the vehicle
+    // controller's active player vehicle.
+    static void install(bw::Engine& engine);
 
     void Start() override;
     void Update() override;

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "core/drive/Autopilot.h"
-#include "core/level/M_PlayerController.h"
 
 namespace {
 
@@ -71,19 +69,7 @@ void LevelRoute::refreshIfMoved() {
     if (transform().version() != preparedVersion_) prepare();
 }
 
-void LevelRoute::Update() {
-    refreshIfMoved();
-    if (!Autopilot::enabled) return;
-    // The live bus: the one the bus events sit on, else the vehicle controller's active player vehicle.
-    bw::RCC_CarController* car = nullptr;
-    if (M_PlayerController* bus = M_PlayerController::max.get()) {
-        car = bus->GetComponent<bw::RCC_CarController>();
-        if (!car) car = bus->gameObject()->GetComponentInParent<bw::RCC_CarController>();
-    }
-    if (!car) car = bw::RCC_CarController::activePlayerVehicle(engine());
-    if (!car || car == attachedCar_.get()) return;
-    if (Autopilot::attachTo(car->gameObject())) attachedCar_ = car;
-}
+void LevelRoute::Update() { refreshIfMoved(); }
 
 size_t LevelRoute::segmentEnd(float along) const {
     // The first point beyond `along`, kept inside the table even when the distances are not ordered.

@@ -1,6 +1,6 @@
 // The line a good driver follows through a level: points in the level's own space, from the start
 // point to a little beyond the end point, each with the speed advised when passing it. The level
-// templates carry one; the autopilot drives it.
+// templates carry one; the autopilot drives it (the route knows nothing of who follows it).
 //
 // From the advised speeds the route plans the speed at every distance along it: never above the
 // advised speed, slow enough for the bend at each point (a sideways acceleration limit), braking in
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
-#include "platform/vehicle/vehicle.h"
 
 struct RoutePoint {
     bw::Vec3 position;  // m, in the route object's space
@@ -33,7 +32,7 @@ public:
     float planDeceleration = 1.8f;    // m/s^2 the speed plan brakes with for slower points ahead
 
     void Awake() override;
-    // Puts the autopilot on the live bus once it is switched on (and on a new bus after a revive).
+    // Follows the route's object when the level is moved.
     void Update() override;
 
     // --- Queries, in world space (the route follows its object if the level is moved) ---
@@ -72,7 +71,6 @@ private:
     std::vector<float> dist_;                     // m along the route at each point
     std::vector<float> plan_;                     // km/h planned at each point
     uint64_t preparedVersion_ = 0;                // the transform version the world points were made for
-    bw::Ref<bw::RCC_CarController> attachedCar_;  // the bus the autopilot was last put on
 };
 
 // Registration of the route group (LevelRoute, Autopilot and the play scene's on-screen controls),

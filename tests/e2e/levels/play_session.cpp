@@ -27,6 +27,7 @@ PlaySession::PlaySession(const std::string& dataDir) : engine_(headless()) {
     PlatformSetup setup;
     setup.window = false;
     installPlatform(engine_, setup);
+    Autopilot::install(engine_);
     auto& prefs = bw::PrefsSystem::install(engine_, dataDir);
     PlayerPrefs::bind(&prefs.prefs());
     content_ = std::make_unique<bw::ContentLibrary>(engine_, registry_, std::string(BW_TEST_CONTENT_DIR));
