@@ -9,10 +9,12 @@ void resetGameStatics() {
     resetLevelStatics();
     resetCoursePieceStatics();
     resetTrafficStatics();
-    resetMenuStatics();
+    resetMenuPageStatics();
+    resetShowroomStatics();
+    resetMotionStatics();
     resetMonetisationStatics();
     resetOnlineStatics();
-    resetRouteStatics();
+    resetDriveStatics();
 }
 
 void registerCoreTypes(bw::ComponentRegistry& registry) {
@@ -20,8 +22,10 @@ void registerCoreTypes(bw::ComponentRegistry& registry) {
     registerLevelTypes(registry);
     registerCoursePieceTypes(registry);
     registerTrafficTypes(registry);
-    registerMenuTypes(registry);
+    registerMenuPageTypes(registry);
+    registerShowroomTypes(registry);
+    registerMotionTypes(registry);
     registerMonetisationTypes(registry);
     registerOnlineTypes(registry);
-    registerRouteTypes(registry);
+    registerDriveTypes(registry);
 }

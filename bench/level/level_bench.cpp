@@ -83,11 +83,9 @@ class Session {
 public:
     Session(bool window, const std::string& dataDir) : engine_(options(window)) {
         resetGameStatics();
-        resetRouteStatics();
         engine_.log().setLevel(bw::LogLevel::Off);
         registerPlatformTypes(registry_);
         registerCoreTypes(registry_);
-        registerRouteTypes(registry_);
         PlatformSetup setup;
         setup.window = window;
         installPlatform(engine_, setup);
@@ -100,7 +98,6 @@ public:
     ~Session() {
         PlayerPrefs::bind(nullptr);
         resetGameStatics();
-        resetRouteStatics();
     }
     bw::Engine& engine() { return engine_; }
 

@@ -72,8 +72,3 @@ private:
     std::vector<float> plan_;                     // km/h planned at each point
     uint64_t preparedVersion_ = 0;                // the transform version the world points were made for
 };
-
-// Registration of the route group (LevelRoute, Autopilot and the play scene's on-screen controls),
-// and the reset of its statics; registerCoreTypes and resetGameStatics call them.
-void registerRouteTypes(bw::ComponentRegistry& registry);
-void resetRouteStatics();

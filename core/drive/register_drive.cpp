@@ -1,5 +1,6 @@
-// Registers the route group: the level's route, the autopilot and the play scene's on-screen
-// controls, and resets their statics.
+// Registers the drive group: the level's route, the autopilot, the door boarding and the play
+// scene's on-screen controls, and resets their statics.
+#include "core/GameStatics.h"
 #include "core/drive/Autopilot.h"
 #include "core/drive/BusDoorBoarding.h"
 #include "core/drive/LevelRoute.h"
@@ -8,7 +9,7 @@
 #include "core/drive/OnScreenSteeringWheel.h"
 #include "platform/engine/engine.h"
 
-void registerRouteTypes(bw::ComponentRegistry& registry) {
+void registerDriveTypes(bw::ComponentRegistry& registry) {
     registry.add<LevelRoute>();
     registry.add<Autopilot>();
     registry.add<BusDoorBoarding>();
@@ -17,7 +18,7 @@ void registerRouteTypes(bw::ComponentRegistry& registry) {
     registry.add<OnScreenControls>();
 }
 
-void resetRouteStatics() {
+void resetDriveStatics() {
     LevelRoute::resetStatics();
     Autopilot::resetStatics();
 }

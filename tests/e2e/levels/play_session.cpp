@@ -19,11 +19,9 @@ bw::EngineOptions headless() {
 
 PlaySession::PlaySession(const std::string& dataDir) : engine_(headless()) {
     resetGameStatics();
-    resetRouteStatics();
     engine_.log().setLevel(bw::LogLevel::Off);
     registerPlatformTypes(registry_);
     registerCoreTypes(registry_);
-    registerRouteTypes(registry_);
     PlatformSetup setup;
     setup.window = false;
     installPlatform(engine_, setup);
@@ -37,7 +35,6 @@ PlaySession::PlaySession(const std::string& dataDir) : engine_(headless()) {
 PlaySession::~PlaySession() {
     PlayerPrefs::bind(nullptr);
     resetGameStatics();
-    resetRouteStatics();
 }
 
 bool PlaySession::start(int level, int bus, bool autopilot) {
