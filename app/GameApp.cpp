@@ -15,6 +15,7 @@
 #include "core/level/LevelRun.h"
 #include "core/progress/PlayerPrefs.h"
 #include "platform/prefs/prefs.h"
+#include "platform/services/services.h"
 
 namespace {
 
@@ -77,6 +78,14 @@ void GameApp::setUp(const char* argv0) {
 
     content_ = std::make_unique<bw::ContentLibrary>(e, registry_, contentDir);
     content_->install();
+
+    // The online services: the embedded backend unless services.json names hosted ones.
+    bw::ServicesSetup services;
+    services.dataDir = dataDir;
+    services.contentDir = contentDir;
+    services.servicesFile = opts_.servicesFile;
+    auto& servicesSystem = bw::ServicesSystem::install(e, services);
+    for (const auto& link : opts_.deepLinks) servicesSystem.receiveDeepLink(link);
 
     if (opts_.demo) {
         // The demo is a script of its own, driven by the autopilot once the level starts.

@@ -42,6 +42,12 @@ const char* usageText() {
            "  --editor              answer as the development editor (editor-only shortcuts)\n"
            "  --system-memory MB    pretend the device has this much memory\n"
            "  --graphics-memory MB  pretend the device has this much graphics memory\n"
+           "  --services FILE       services.json to use instead of DATA/services.json\n"
+           "  --deep-link URL       a received deep link, delivered once the game is up\n"
+           "  --serve-services      run only the embedded services backend (database, file store,\n"
+           "                        remote config, analytics) until interrupted\n"
+           "  --port N              port for --serve-services (default: a free one, printed)\n"
+           "  --bind ADDR           address for --serve-services (default 127.0.0.1)\n"
            "  --help                this text\n";
 }
 
@@ -85,6 +91,23 @@ Options parseOptions(int argc, char** argv) {
                 o.errors.push_back("--seconds expects a number >= 0, got \"" + s + "\"");
         } else if (a == "--scene") {
             o.scene = need(i, "--scene");
+        } else if (a == "--services") {
+            o.servicesFile = need(i, "--services");
+        } else if (a == "--serve-services") {
+            o.serveServices = true;
+        } else if (a == "--bind") {
+            o.bindAddress = need(i, "--bind");
+        } else if (a == "--deep-link") {
+            std::string s = need(i, "--deep-link");
+            if (!s.empty()) o.deepLinks.push_back(s);
+        } else if (a == "--port") {
+            std::string s = need(i, "--port");
+            int v = 0;
+            if (s.empty()) continue;
+            if (!parseNumber(s, v) || v < 1 || v > 65535)
+                o.errors.push_back("--port expects a port number 1-65535, got \"" + s + "\"");
+            else
+                o.port = v;
         } else if (a == "--data") {
             o.dataDir = need(i, "--data");
         } else if (a == "--content") {
@@ -136,5 +159,7 @@ Options parseOptions(int argc, char** argv) {
             o.errors.push_back("unknown option \"" + a + "\" (see --help)");
         }
     }
+    if ((o.port || !o.bindAddress.empty()) && !o.serveServices)
+        o.errors.push_back("--port and --bind go with --serve-services");
     return o;
 }

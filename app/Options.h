@@ -31,6 +31,12 @@ struct Options {
     std::optional<int> bus;
     std::optional<int> systemMemoryMb;
     std::optional<int> graphicsMemoryMb;
+    // Online services.
+    std::string servicesFile;            // --services FILE (default DATA/services.json)
+    bool serveServices = false;          // --serve-services: run the embedded backend alone
+    std::optional<int> port;             // --port N for --serve-services
+    std::string bindAddress;             // --bind ADDR for --serve-services (default 127.0.0.1)
+    std::vector<std::string> deepLinks;  // --deep-link URL (repeatable)
     std::vector<std::string> errors;
 };
 

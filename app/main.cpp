@@ -3,6 +3,7 @@
 
 #include "GameApp.h"
 #include "Options.h"
+#include "ServeServices.h"
 
 int main(int argc, char** argv) {
     Options opts = parseOptions(argc, argv);
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         for (auto& e : opts.errors) std::fprintf(stderr, "brindlewick: %s\n", e.c_str());
         return 2;
     }
+    if (opts.serveServices) return serveServices(opts, argc > 0 ? argv[0] : nullptr);
     GameApp app(std::move(opts));
     return app.run(argc > 0 ? argv[0] : nullptr);
 }

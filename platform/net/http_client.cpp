@@ -159,7 +159,6 @@ void finish(Job& job, CURLcode result) {
                     resp.error += ": " + (*it)["message"].get<std::string>();
             }
         }
-        if (!job.req.expectJson) resp.json = nullptr;
     }
 }
 
