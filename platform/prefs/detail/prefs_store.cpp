@@ -1,6 +1,7 @@
 #include "prefs_store.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -37,12 +38,42 @@ static_assert(kApplicationId == 1113017168);
 
 constexpr const char* kTypeNames[] = {"int", "float", "string"};
 
-bool isCorruption(int rc) {
-    rc &= 0xff;
-    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+// Failures that come from the machine (disk, permissions, locks, memory) rather than from what the
+// file holds. Anything else met while reading a file not yet known to be this store (a damaged
+// header, schema text SQLite cannot compile, "unsupported file format") means the file is not a
+// store this game can use.
+bool isMachineFault(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_FULL:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_AUTH:
+        case SQLITE_PROTOCOL:
+        case SQLITE_NOLFS:
+        case SQLITE_INTERRUPT:
+        case SQLITE_ABORT:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
+
+std::string describeFailure(sqlite3* db, int rc) {
+    // SQLite reports a full disk met while growing the -shm or -wal as a plain I/O error.
+    int sys = db ? sqlite3_system_errno(db) : 0;
+    int primary = rc & 0xff;
+    bool io = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL;
+    if (primary == SQLITE_FULL || (io && sys == ENOSPC)) return "disk full";
+    if (io && sys == EDQUOT) return "disk quota exceeded";
+    return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+}
 
 OpenResult PrefsStore::open(const std::string& path, const RowSink& sink) {
     OpenResult r;
@@ -50,8 +81,8 @@ OpenResult PrefsStore::open(const std::string& path, const RowSink& sink) {
     int rc = sqlite3_open_v2(path.c_str(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        r.status = isCorruption(rc) ? OpenResult::Status::NotOurs : OpenResult::Status::Failed;
-        r.reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        r.status = isMachineFault(rc) ? OpenResult::Status::Failed : OpenResult::Status::NotOurs;
+        r.reason = describeFailure(db, rc);
         sqlite3_close_v2(db);
         return r;
     }
@@ -81,8 +112,8 @@ OpenResult::Status PrefsStore::fail(std::string& reason, std::string_view what) 
     int rc = sqlite3_errcode(db_);
     reason.assign(what);
     reason += ": ";
-    reason += sqlite3_errmsg(db_);
-    return isCorruption(rc) ? OpenResult::Status::NotOurs : OpenResult::Status::Failed;
+    reason += describeFailure(db_, rc);
+    return isMachineFault(rc) ? OpenResult::Status::Failed : OpenResult::Status::NotOurs;
 }
 
 bool PrefsStore::exec(const char* sql) {
@@ -242,7 +273,7 @@ OpenResult::Status PrefsStore::load(const RowSink& sink, std::string& reason) {
 
 bool PrefsStore::done(int rc) {
     if (rc == SQLITE_DONE) return true;
-    error_ = sqlite3_errmsg(db_);
+    error_ = describeFailure(db_, sqlite3_extended_errcode(db_));
     return false;
 }
 

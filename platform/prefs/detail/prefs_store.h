@@ -24,6 +24,10 @@ struct StoredValue {
 
 class PrefsStore;
 
+// What went wrong, in the player's words where SQLite's are misleading: "disk full" also when the
+// disk filled up while SQLite grew its -shm or -wal file (which it reports as "disk I/O error").
+std::string describeFailure(sqlite3* db, int rc);
+
 struct OpenResult {
     enum class Status {
         Ok,       // store is ready

@@ -3,6 +3,7 @@
 
 #include <regex>
 
+#include "full_disk.h"
 #include "prefs_fixture.h"
 
 using namespace bw;
@@ -84,6 +85,30 @@ TEST_F(CorruptTest, AnUnreadableFileIsMovedAsideLoggedAndReplaced) {
              t.sql(
                  "PRAGMA ignore_check_constraints = ON;"
                  "INSERT INTO prefs VALUES ('TotalCoins', 'int', 'lots');");
+         },
+         {}},
+        {"schema text SQLite cannot compile",
+         [](CorruptTest& t) {
+             t.makeStore(3);
+             t.sql(
+                 "PRAGMA writable_schema = ON;"
+                 "UPDATE sqlite_schema SET sql = replace(sql, 'typeof(', 'typeoff(') WHERE name = 'prefs';");
+         },
+         {}},
+        {"a header naming a file format SQLite does not know",
+         [](CorruptTest& t) {
+             t.makeStore(3);
+             std::string bytes = test::readFile(t.db());
+             bytes[47] = 9;  // schema format number, 1..4
+             test::writeFile(t.db(), bytes);
+         },
+         {}},
+        {"a header naming a write version SQLite does not know",
+         [](CorruptTest& t) {
+             t.makeStore(3);
+             std::string bytes = test::readFile(t.db());
+             bytes[18] = bytes[19] = 7;  // 1 rollback journal, 2 WAL
+             test::writeFile(t.db(), bytes);
          },
          {}},
         {"damaged pages",
@@ -169,6 +194,27 @@ TEST_F(CorruptTest, AStoreThatCannotBeOpenedIsReportedNotMoved) {
     EXPECT_THROW(Prefs::open(dir.str(), engine.log()), std::runtime_error);
     EXPECT_TRUE(fs::is_directory(db()));
     EXPECT_TRUE(asideFiles().empty());
+}
+
+// A full disk is the machine's fault, not the file's: the progress stays where it is and the
+// message says what is wrong rather than "disk I/O error".
+TEST_F(CorruptTest, AFullDiskAtOpenIsReportedAsSuchAndTheFileIsKept) {
+    makeStore(3);  // closed cleanly: SQLite has to make the -shm again
+    const std::string original = test::readFile(db());
+    test::FullDisk disk;
+    disk.setFull(true);
+    try {
+        Prefs::open(dir.str(), engine.log());
+        ADD_FAILURE() << "opened on a full disk";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("disk full"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find("I/O"), std::string::npos) << e.what();
+    }
+    EXPECT_GT(disk.refusals(), 0);
+    disk.setFull(false);
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_TRUE(test::readFile(db()) == original);
+    EXPECT_EQ(Prefs::open(dir.str(), engine.log())->size(), 3u);
 }
 
 }  // namespace
