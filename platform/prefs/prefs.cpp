@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "detail/prefs_store.h"
@@ -15,6 +16,9 @@ namespace bw {
 namespace {
 
 using detail::OpenResult;
+
+// The copy of the store taken at each launch, next to it.
+constexpr const char* kLastGoodSuffix = ".last-good";
 
 // Equal without a write: floats by their bits, so -0 replaces 0 and a NaN does not rewrite itself.
 bool same(int a, int b) { return a == b; }
@@ -49,20 +53,38 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& dir, Log& log) {
         values.insert_or_assign(std::string(key), Entry{std::move(value)});
     };
 
-    OpenResult r = detail::PrefsStore::open(path, sink);
+    const std::string copy = path + kLastGoodSuffix;
+    OpenResult r = detail::PrefsStore::open(path, copy, sink);
     if (r.status == OpenResult::Status::NotOurs) {
+        const std::string reason = r.reason;
         values.clear();
         std::string aside = detail::moveAside(path, std::time(nullptr), ec);
         if (ec)
-            throw std::runtime_error("stored settings: " + path + " cannot be read (" + r.reason +
+            throw std::runtime_error("stored settings: " + path + " cannot be read (" + reason +
                                      ") and cannot be moved to " + aside + ": " + ec.message());
-        log.error("stored settings: " + path + " cannot be read as a settings store (" + r.reason +
-                  "); moved it to " + aside + " and started a fresh store");
-        r = detail::PrefsStore::open(path, sink);
+        // The copy taken at the last launch, when there is one and it is sound; else a fresh store.
+        std::string started = "started a fresh store";
+        if (fs::is_regular_file(copy, ec) && fs::copy_file(copy, path, ec)) {
+            r = detail::PrefsStore::open(path, copy, sink);
+            if (r.status == OpenResult::Status::Ok) {
+                started = "started from the copy taken at the last launch";
+            } else {
+                values.clear();
+                detail::removeStore(path);
+            }
+        }
+        log.error("stored settings: " + path + " cannot be read as a settings store (" + reason +
+                  "); moved it to " + aside + " and " + started);
+        if (r.status != OpenResult::Status::Ok) r = detail::PrefsStore::open(path, copy, sink);
     }
     if (r.status != OpenResult::Status::Ok)
         throw std::runtime_error("stored settings: cannot open " + path + ": " + r.reason);
     if (!r.warning.empty()) log.warning("stored settings: " + path + ": " + r.warning);
+    if (!r.repaired.empty()) log.error("stored settings: " + path + ": " + r.repaired);
+    // Only a store known to be sound replaces the copy.
+    std::string why;
+    if (r.sound && !r.store->writeCopy(copy, why))
+        log.warning("stored settings: cannot keep a copy of the store at " + copy + ": " + why);
 
     std::unique_ptr<Prefs> p(new Prefs(path, log, std::move(r.store)));
     p->values_ = std::move(values);
@@ -142,6 +164,11 @@ void Prefs::DeleteAll() {
     clearAll_ = true;
 }
 
+int Prefs::committedInt(std::string_view key, int def) const {
+    std::optional<int> v = store_->committedInt(key);
+    return v ? *v : def;
+}
+
 bool Prefs::dirty() const { return clearAll_ || !deleted_.empty() || !changed_.empty(); }
 
 bool Prefs::Save() {
@@ -164,16 +191,17 @@ bool Prefs::Save() {
     if (ok) ok = s.commit();
     if (!ok) {
         // Everything stays recorded in memory; the next Save writes it all again.
-        std::string why = s.error();
+        saveError_ = s.error();
         s.rollback();
         if (!failing_)
-            log_.error("stored settings: cannot save to " + path_ + ": " + why +
+            log_.error("stored settings: cannot save to " + path_ + ": " + saveError_ +
                        "; the changes are kept and saved later");
         failing_ = true;
         return false;
     }
     if (failing_) log_.info("stored settings: saving to " + path_ + " works again");
     failing_ = false;
+    saveError_.clear();
     for (auto it : changed_) it->second.dirty = false;
     changed_.clear();
     deleted_.clear();

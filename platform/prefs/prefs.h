@@ -23,9 +23,12 @@ class Prefs {
 public:
     // Opens (creating the folder and the file) DIR/prefs.db. A file that cannot be read as this store
     // (not SQLite, another schema, damaged) is moved aside as DIR/prefs.db.corrupt-YYYYMMDD-HHMMSS
-    // (with its -wal, -shm and -journal files), an error naming both paths is logged and a fresh
-    // store is started. Throws std::runtime_error when no store can be made at all (folder not
-    // writable, file not readable, disk failure): the player's data is never moved aside for those.
+    // (with its -wal, -shm and -journal files), an error naming both paths is logged and the store
+    // starts again from DIR/prefs.db.last-good, the copy taken at the last launch, or fresh when
+    // there is no sound copy. Rows that fail their checksum are restored from that copy (logged).
+    // Once the store is known to be sound, the copy is taken anew. Throws std::runtime_error when no store
+    // can be made at all (folder not writable, file not readable, disk failure): the player's data is never
+    // moved aside for those.
     static std::unique_ptr<Prefs> open(const std::string& dir, Log& log);
 
     // Commits what is still pending.
@@ -51,6 +54,11 @@ public:
     // SQL. When the commit fails (disk full, file locked by another program) the error is logged,
     // nothing is lost from memory and the next Save tries again. Returns false on such a failure.
     bool Save();
+    // Why the last Save failed ("disk full", "database is locked", ...); empty after a success.
+    const std::string& saveError() const { return saveError_; }
+    // The int value committed to the file under key: what a restart would read, which differs from
+    // GetInt while changes are pending or a Save is failing. def when the file has no int there.
+    int committedInt(std::string_view key, int def = 0) const;
     bool dirty() const;
     const std::string& filePath() const { return path_; }
     size_t size() const { return values_.size(); }  // number of keys
@@ -76,6 +84,7 @@ private:
     std::vector<std::string> deleted_;    // keys deleted since the last Save
     bool clearAll_ = false;               // DeleteAll since the last Save
     bool failing_ = false;                // the last Save failed (logged once per run of failures)
+    std::string saveError_;               // why it failed
 };
 
 // Commits the stored settings at the end of every frame in which something changed, and once more

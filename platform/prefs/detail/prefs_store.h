@@ -1,12 +1,15 @@
 // The SQLite side of the stored settings: opening and checking the file, reading every row once,
-// and writing one commit's changes through statements prepared at open.
+// repairing rows that fail their checksum from the copy taken at the last launch, and writing one
+// commit's changes through statements prepared at open.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "statement.h"
 
@@ -21,6 +24,10 @@ struct StoredValue {
     float f = 0;
     std::string_view s;
 };
+
+// The checksum kept with every row: FNV-1a (64 bit) over the key, the kind and the value, so any
+// one changed byte of a row gives another sum. NaN floats all count as the one NaN they read back as.
+int64_t rowChecksum(std::string_view key, const StoredValue& v);
 
 class PrefsStore;
 
@@ -37,6 +44,8 @@ struct OpenResult {
     Status status = Status::Failed;
     std::string reason;                 // why, when not Ok
     std::string warning;                // something to log even though the store works
+    std::string repaired;               // rows that failed their checksum and what became of them
+    bool sound = false;                 // Ok and every row passed its checksum (or was repaired)
     std::unique_ptr<PrefsStore> store;  // set when Ok
 };
 
@@ -45,8 +54,9 @@ public:
     using RowSink = std::function<void(std::string_view key, const StoredValue& value)>;
 
     // Opens path (creating an empty store when the file is new or empty), checks that it is this
-    // store and undamaged, switches it to WAL and hands every row to sink.
-    static OpenResult open(const std::string& path, const RowSink& sink);
+    // store and undamaged, brings an older layout up to date, switches it to WAL, repairs rows that
+    // fail their checksum from the copy at copyPath and hands every row to sink.
+    static OpenResult open(const std::string& path, const std::string& copyPath, const RowSink& sink);
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
@@ -63,18 +73,31 @@ public:
     void rollback();
     const std::string& error() const { return error_; }
 
+    // The int value committed to the file under key (not what is pending in memory); nullopt when
+    // the key is missing, holds another type, or the file cannot be read.
+    std::optional<int> committedInt(std::string_view key);
+
+    // Writes a copy of the whole store to copyPath (through a temporary file and a rename, so a
+    // kill leaves the previous copy whole). False, with why, when it cannot.
+    bool writeCopy(const std::string& copyPath, std::string& why);
+
+    struct Row;  // one row as read from a file, before it is trusted
+
 private:
     explicit PrefsStore(sqlite3* db) : db_(db) {}
     OpenResult::Status check(std::string& reason);
+    OpenResult::Status migrate(int64_t version, std::string& reason);
     OpenResult::Status configure(std::string& reason, std::string& warning);
     OpenResult::Status prepareAll(std::string& reason);
-    OpenResult::Status load(const RowSink& sink, std::string& reason);
+    OpenResult::Status load(std::vector<Row>& rows, std::string& reason);
+    bool repair(std::vector<Row>& rows, const std::string& copyPath, std::string& report);
+    bool put(std::string_view key, const StoredValue& v);
     OpenResult::Status fail(std::string& reason, std::string_view what);
     bool exec(const char* sql);
     bool done(int rc);
 
     sqlite3* db_ = nullptr;
-    Statement begin_, commit_, rollback_, clearAll_, erase_, put_, selectAll_;
+    Statement begin_, commit_, rollback_, clearAll_, erase_, put_, selectAll_, selectOne_;
     std::string error_;
 };
 

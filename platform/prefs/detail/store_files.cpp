@@ -41,4 +41,10 @@ std::string moveAside(const std::string& path, std::time_t when, std::error_code
     return target;
 }
 
+void removeStore(const std::string& path) {
+    std::error_code e;
+    fs::remove(path, e);
+    for (const char* suffix : kCompanionSuffixes) fs::remove(path + suffix, e);
+}
+
 }  // namespace bw::detail

@@ -17,4 +17,7 @@ std::string timestamp(std::time_t when);
 // each companion file to the same name with its suffix. Returns the new name of the main file.
 std::string moveAside(const std::string& path, std::time_t when, std::error_code& ec);
 
+// Removes path and its companion files, where they exist.
+void removeStore(const std::string& path);
+
 }  // namespace bw::detail

@@ -84,7 +84,7 @@ TEST_F(CorruptTest, AnUnreadableFileIsMovedAsideLoggedAndReplaced) {
              t.makeStore(3);
              t.sql(
                  "PRAGMA ignore_check_constraints = ON;"
-                 "INSERT INTO prefs VALUES ('TotalCoins', 'int', 'lots');");
+                 "INSERT INTO prefs (key, type, value) VALUES ('TotalCoins', 'int', 'lots');");
          },
          {}},
         {"schema text SQLite cannot compile",

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 
+#include "full_disk.h"
 #include "prefs_fixture.h"
 
 using namespace bw;
@@ -226,32 +227,62 @@ TEST_F(PrefsTest, SavedValuesAreVisibleToASecondOpenAndUnsavedOnesAreNot) {
 }
 
 // Another program holding the write lock makes commits fail; nothing may be lost meanwhile.
+// A commit that fails keeps every change in memory, says why, and leaves the file as the last
+// successful commit made it (what a restart would read).
 TEST_F(PrefsTest, AFailedSaveKeepsTheChangesAndTheNextSaveWritesThem) {
-    prefs->SetInt("TotalCoins", 100);
-    prefs->Save();
-
+    test::FullDisk disk;  // passes everything through until it is made full
+    reopen();             // so that the store's files go through it
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(dbPath().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    struct Cause {
+        const char* name;
+        const char* says;
+        std::function<void(bool)> set;
+    };
+    const Cause causes[] = {
+        {"another program holds the write lock", "database is locked",
+         [&](bool on) {
+             if (on) {
+                 ASSERT_EQ(sqlite3_open(dbPath().c_str(), &other), SQLITE_OK);
+                 ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+             } else {
+                 ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+                 sqlite3_close(other);
+             }
+         }},
+        {"the disk is full", "disk full", [&](bool on) { disk.setFull(on); }},
+    };
+    for (const Cause& c : causes) {
+        SCOPED_TRACE(c.name);
+        prefs->DeleteAll();
+        prefs->SetInt("TotalCoins", 100);
+        ASSERT_TRUE(prefs->Save());
+        log.lines.clear();
 
-    prefs->SetInt("TotalCoins", 250);
-    prefs->SetString("1", "owned");
-    prefs->DeleteKey("none");
-    EXPECT_FALSE(prefs->Save());
-    EXPECT_FALSE(prefs->Save());
-    EXPECT_TRUE(prefs->dirty());
-    EXPECT_EQ(prefs->GetInt("TotalCoins"), 250);
-    EXPECT_EQ(log.count("cannot save to " + dbPath()), 1u);  // once per run of failures, not per frame
+        c.set(true);
+        prefs->SetInt("TotalCoins", 250);
+        prefs->SetString("1", "owned");
+        prefs->DeleteKey("none");
+        EXPECT_FALSE(prefs->Save());
+        EXPECT_FALSE(prefs->Save());
+        EXPECT_TRUE(prefs->dirty());
+        EXPECT_EQ(prefs->GetInt("TotalCoins"), 250);
+        EXPECT_EQ(prefs->committedInt("TotalCoins"), 100);
+        EXPECT_EQ(prefs->committedInt("1", -1), -1);
+        EXPECT_EQ(prefs->saveError(), c.says);
+        EXPECT_EQ(log.count("cannot save to " + dbPath()), 1u);  // once per run of failures, not per frame
+        EXPECT_TRUE(log.contains(c.says));
 
-    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
-    EXPECT_TRUE(prefs->Save());
-    EXPECT_FALSE(prefs->dirty());
-    EXPECT_TRUE(log.contains("works again"));
+        c.set(false);
+        EXPECT_TRUE(prefs->Save());
+        EXPECT_FALSE(prefs->dirty());
+        EXPECT_EQ(prefs->saveError(), "");
+        EXPECT_EQ(prefs->committedInt("TotalCoins"), 250);
+        EXPECT_TRUE(log.contains("works again"));
 
-    Prefs& p = reopen();
-    EXPECT_EQ(p.GetInt("TotalCoins"), 250);
-    EXPECT_EQ(p.GetString("1"), "owned");
+        Prefs& p = reopen();
+        EXPECT_EQ(p.GetInt("TotalCoins"), 250);
+        EXPECT_EQ(p.GetString("1"), "owned");
+    }
 }
 
 TEST_F(PrefsTest, TheWalFileStaysSmallOverManyCommits) {
