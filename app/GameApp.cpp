@@ -13,6 +13,7 @@
 #include "core/drive/Autopilot.h"
 #include "core/GameStatics.h"
 #include "core/level/LevelRun.h"
+#include "core/progress/GameEnum.h"
 #include "core/progress/PlayerPrefs.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/services.h"
@@ -117,6 +118,7 @@ void GameApp::setUp(const char* argv0) {
 
 int GameApp::run(const char* argv0) {
     auto wallStart = std::chrono::steady_clock::now();
+    bool saved = true;
     try {
         setUp(argv0);
         bw::Engine& e = *engine_;
@@ -162,7 +164,7 @@ int GameApp::run(const char* argv0) {
         if (loopFailed_) return 1;
         if (script_ && script_->failed()) {
             std::fprintf(stderr, "%s\n", script_->failure().c_str());
-            if (auto* ps = e.system<bw::PrefsSystem>()) ps->prefs().Save();
+            saveProgress();
             return 1;
         }
         if (!opts_.screenshot.empty()) {
@@ -170,7 +172,7 @@ int GameApp::run(const char* argv0) {
             if (!err.empty()) std::fprintf(stderr, "brindlewick: --screenshot: %s\n", err.c_str());
         }
         e.sendQuit();
-        if (auto* ps = e.system<bw::PrefsSystem>()) ps->prefs().Save();
+        saved = saveProgress();
     } catch (const bw::ContentError& err) {
         std::fprintf(stderr, "%s\n", err.what());
         return 1;
@@ -179,8 +181,17 @@ int GameApp::run(const char* argv0) {
         return 1;
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (opts_.summary) printSummary(wall);
-    return 0;
+    if (opts_.summary) printSummary(wall, saved);
+    return saved ? 0 : kExitNotSaved;
+}
+
+bool GameApp::saveProgress() {
+    auto* ps = engine_ ? engine_->system<bw::PrefsSystem>() : nullptr;
+    if (!ps || ps->prefs().Save()) return true;
+    // The store keeps what was saved before; the changes of this run are lost with the program.
+    std::fprintf(stderr, "brindlewick: progress not saved: %s (%s keeps the progress saved before)\n",
+                 ps->prefs().saveError().c_str(), ps->prefs().filePath().c_str());
+    return false;
 }
 
 void GameApp::loop() {
@@ -243,7 +254,7 @@ void GameApp::loop() {
     }
 }
 
-void GameApp::printSummary(double wallSeconds) {
+void GameApp::printSummary(double wallSeconds, bool saved) {
     bw::Engine& e = *engine_;
     nlohmann::json j;
     j["scene"] = e.activeSceneName();
@@ -255,9 +266,12 @@ void GameApp::printSummary(double wallSeconds) {
         j["level"] = ls.level;
         j["result"] = ls.result;
         j["stars"] = ls.stars;
-        j["coins"] = ls.coins;
+        // What the next launch will find: the store's value, not the one the failed save held.
+        auto* ps = e.system<bw::PrefsSystem>();
+        j["coins"] = saved || !ps ? ls.coins : ps->prefs().committedInt(GameEnum::TotalCoins, 0);
         j["fail_cause"] = ls.fail_cause;
     }
+    j["saved"] = saved;
     if (summaryHook) summaryHook(j);
     std::printf("%s\n", j.dump().c_str());
     std::fflush(stdout);

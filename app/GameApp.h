@@ -18,7 +18,11 @@ class GameApp {
 public:
     explicit GameApp(Options opts);
     ~GameApp();
-    // Returns the process exit status.
+    // The exit status when everything else went well but the progress could not be saved at the end.
+    static constexpr int kExitNotSaved = 3;
+
+    // Returns the process exit status: 0, 1 for a content or start-up error or a failed script, 2
+    // for bad options (main), kExitNotSaved when the final save failed.
     int run(const char* argv0);
 
     bw::Engine& engine() { return *engine_; }
@@ -29,7 +33,9 @@ public:
 private:
     void setUp(const char* argv0);
     void loop();
-    void printSummary(double wallSeconds);
+    // Commits what is pending; on failure says so on stderr ("progress not saved: disk full").
+    bool saveProgress();
+    void printSummary(double wallSeconds, bool saved);
 
     Options opts_;
     bool loopFailed_ = false;  // the frame loop stopped on an error of its own (recording)

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -43,6 +44,7 @@ TEST(Program, HeadlessRunPrintsItsSummaryLine) {
     EXPECT_NEAR(j["game_seconds"].get<double>(), 2.0, 1e-3);
     EXPECT_TRUE(j.contains("scene"));
     EXPECT_TRUE(j.contains("wall_seconds"));
+    EXPECT_EQ(j["saved"], true);
     EXPECT_TRUE(std::filesystem::exists(data.path() / "prefs.db"));
 }
 
@@ -82,6 +84,70 @@ TEST(Program, BadOptionsAreRefusedWithAMessage) {
     RunResult r = run("--headless --scene NoSuchScene", data.str());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("NoSuchScene"), std::string::npos);
+}
+
+// The shell command that runs a script in a mount namespace of its own, where it may mount a small
+// tmpfs that vanishes with it; empty when this machine allows neither form.
+std::string privateMountShell(const std::string& probeDir) {
+    for (const char* prefix :
+         {"unshare --mount --propagation private", "unshare --user --map-root-user --mount"}) {
+        std::string probe = std::string(prefix) + " sh -c 'mount -t tmpfs -o size=64k tmpfs \"" + probeDir +
+                            "\"' >/dev/null 2>&1";
+        if (std::system(probe.c_str()) == 0) return prefix;
+    }
+    return {};
+}
+
+// A real disk that fills up: the data folder on a small tmpfs, filled to the last few blocks after a
+// first launch has made the store. With room for SQLite's -shm but not for a commit, the level's
+// coins cannot be saved: the program says so, reports the stored balance and exits non-zero. With
+// no room at all the store cannot be opened, and the message says why.
+TEST(Program, AFullDiskIsReportedAndTheSummaryTellsWhatWasStored) {
+    bw::test::TempDir tmp;
+    const std::string mnt = tmp.str() + "/disk";
+    std::filesystem::create_directory(mnt);
+    const std::string shell = privateMountShell(mnt);
+    if (shell.empty()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root or user namespaces)";
+    struct Case {
+        const char* name;
+        int freeKb;  // left free after the first launch
+        int status;
+        const char* message;
+        bool summary;
+    };
+    const Case cases[] = {
+        {"room for the -shm only", 32, 3, "brindlewick: progress not saved: disk full", true},
+        {"no room at all", 0, 1, "disk full", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string prog = std::string(BW_PROGRAM) + " --headless --log-level off --data '" + mnt + "'";
+        const std::string script = "mount -t tmpfs -o size=768k tmpfs '" + mnt + "' || exit 90; " + prog +
+                                   " --frames 5 || exit 91; "
+                                   "avail=$(df -k --output=avail '" +
+                                   mnt +
+                                   "' | tail -1); "
+                                   "dd if=/dev/zero of='" +
+                                   mnt + "/fill' bs=1k count=$((avail - " + std::to_string(c.freeKb) +
+                                   ")) 2>/dev/null; " + prog +
+                                   " --scene Brindlewick --level 0 --autopilot --summary >'" + tmp.str() +
+                                   "/out' 2>'" + tmp.str() + "/err'";
+        std::ofstream(tmp.path() / "run.sh") << script;
+        int st = std::system((shell + " sh '" + tmp.str() + "/run.sh'").c_str());
+        ASSERT_TRUE(WIFEXITED(st));
+        std::ifstream outFile(tmp.path() / "out"), errFile(tmp.path() / "err");
+        std::string out(std::istreambuf_iterator<char>(outFile), {}),
+            err(std::istreambuf_iterator<char>(errFile), {});
+        ASSERT_LT(WEXITSTATUS(st), 90) << "setting up the disk failed";
+        EXPECT_EQ(WEXITSTATUS(st), c.status) << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(err.find("I/O error"), std::string::npos) << err;
+        if (!c.summary) continue;
+        auto j = nlohmann::json::parse(out);
+        EXPECT_EQ(j["result"], "completed");
+        EXPECT_EQ(j["saved"], false);
+        EXPECT_EQ(j["coins"], 0) << "the stored balance, not the one that could not be saved";
+    }
 }
 
 }  // namespace
