@@ -25,7 +25,7 @@ struct StoredValue {
     std::string_view s;
 };
 
-// The checksum kept with every row: FNV-1a (64 bit) over the key, the kind and the value, so any
+// The checksum kept with every row: FNV-1a (32 bit) over the key, the kind and the value, so any
 // one changed byte of a row gives another sum. NaN floats all count as the one NaN they read back as.
 int64_t rowChecksum(std::string_view key, const StoredValue& v);
 
