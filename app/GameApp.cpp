@@ -76,6 +76,8 @@ void GameApp::setUp(const char* argv0) {
 
     auto& prefsSystem = bw::PrefsSystem::install(e, dataDir);
     PlayerPrefs::bind(&prefsSystem.prefs());
+    for (const std::string& line : GameEnum::clampStoredProgress())
+        e.log().warning("stored progress: " + line);
 
     content_ = std::make_unique<bw::ContentLibrary>(e, registry_, contentDir);
     content_->install();

@@ -1,5 +1,7 @@
 #include "GameOverController.h"
 
+#include <algorithm>
+
 #include "core/level/CurrentSelection.h"
 #include "core/progress/GameEnum.h"
 #include "core/level/M_GameManager.h"
@@ -114,15 +116,17 @@ void GameOverController::LevelCompleted() {
     if (!M_GameManager::currentMissionRef.path.empty())
         engine().Release(M_GameManager::currentMissionRef.path);
 
-    int coins = PlayerPrefs::GetInt(GameEnum::TotalCoins, 0) + reward;
+    int coins = GameEnum::addCoins(PlayerPrefs::GetInt(GameEnum::TotalCoins, 0), reward);
     PlayerPrefs::SetInt(GameEnum::TotalCoins, coins);
     totalrewards = coins;
 
-    int unlocked = PlayerPrefs::GetInt(GameEnum::TotalUnlockedLevels, 0);
+    // Never more than the game's levels, whatever the store held.
+    int unlocked =
+        std::clamp(PlayerPrefs::GetInt(GameEnum::TotalUnlockedLevels, 0), 0, GameEnum::kLevelCount);
     if (level < unlocked - 1) {
         engine().log().error("Played Old Level Can't Unlock next level.....!");
     } else {
-        PlayerPrefs::SetInt(GameEnum::TotalUnlockedLevels, unlocked + 1);
+        PlayerPrefs::SetInt(GameEnum::TotalUnlockedLevels, std::min(unlocked + 1, GameEnum::kLevelCount));
         engine().log().error("Played new Level now Unlock next level.....!");
     }
 
@@ -215,7 +219,7 @@ void GameOverController::getDoubleCoins() {
         if (c->RewardsText) c->RewardsText->setNumber(2LL * reward);
         int before = PlayerPrefs::GetInt(GameEnum::TotalCoins, 0);
         c->engine().log().error("coins1=" + std::to_string(before));
-        PlayerPrefs::SetInt(GameEnum::TotalCoins, before + reward);
+        PlayerPrefs::SetInt(GameEnum::TotalCoins, GameEnum::addCoins(before, reward));
         c->engine().log().error("coins2=" + std::to_string(PlayerPrefs::GetInt(GameEnum::TotalCoins, 0)));
     });
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class GameEnum {
 public:
@@ -26,6 +27,19 @@ public:
 
     // Bus index i >= 1 is owned when a key named with its decimal text exists; bus 0 always is.
     static bool isBusOwned(int busIndex);
+
+    // The coin balance never goes past this: nine digits, which every coin counter has room for.
+    // Coin arithmetic saturates here and at 0 (addCoins), so no reward or price can wrap the balance.
+    static constexpr int kMaxCoins = 999'999'999;
+    // The game's levels: "TotalUnlockedLevels" counts 1 to this many, "CurrentLevel" is an index below it.
+    static constexpr int kLevelCount = 12;
+
+    // balance + amount, kept within 0..kMaxCoins.
+    static int addCoins(int balance, long long amount);
+    // Brings the stored progress keys that hold numbers out of their range back into it: "TotalCoins"
+    // 0..kMaxCoins, "TotalUnlockedLevels" 1..kLevelCount, "CurrentLevel" 0..kLevelCount - 1. Missing keys
+    // stay missing. Returns one line for each key changed, saying what it held and holds now.
+    static std::vector<std::string> clampStoredProgress();
 
     static void resetStatics() { fromGameOver = false; }
 };

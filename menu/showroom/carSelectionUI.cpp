@@ -45,7 +45,8 @@ void carSelectionUI::Tween_Car() {
 }
 
 void carSelectionUI::AddVideoRewardCoins(int coinsToadd) {
-    PlayerPrefs::SetInt(GameEnum::TotalCoins, PlayerPrefs::GetInt(GameEnum::TotalCoins, 0) + coinsToadd);
+    PlayerPrefs::SetInt(GameEnum::TotalCoins,
+                        GameEnum::addCoins(PlayerPrefs::GetInt(GameEnum::TotalCoins, 0), coinsToadd));
     if (UI_manager* ui = UI_manager::_instance.get()) {
         ui->totalCoins = PlayerPrefs::GetInt(GameEnum::TotalCoins, 0);
         if (ui->totalCoinsText) ui->totalCoinsText->setNumber(ui->totalCoins);

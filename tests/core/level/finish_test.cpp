@@ -239,7 +239,36 @@ INSTANTIATE_TEST_SUITE_P(
                       UnlockCase{0, 3, 3, "Played Old Level Can't Unlock next level.....!"},
                       UnlockCase{1, 3, 3, "Played Old Level Can't Unlock next level.....!"},
                       UnlockCase{2, 3, 4, "Played new Level now Unlock next level.....!"},
-                      UnlockCase{4, 3, 4, "Played new Level now Unlock next level.....!"}));
+                      UnlockCase{4, 3, 4, "Played new Level now Unlock next level.....!"},
+                      // The last level has no next one to unlock.
+                      UnlockCase{11, 12, 12, "Played new Level now Unlock next level.....!"},
+                      UnlockCase{11, 40, 12, "Played new Level now Unlock next level.....!"}));
+
+// A reward or its doubling never takes the balance past the ceiling (it wrapped negative before).
+struct CeilingCase {
+    int before;
+    int afterReward;  // level index 2 pays 200
+    int afterDouble;
+};
+
+class CoinCeilingTest : public FinishTest, public ::testing::WithParamInterface<CeilingCase> {};
+
+TEST_P(CoinCeilingTest, RewardsStopAtTheCeiling) {
+    const CeilingCase& c = GetParam();
+    PlayerPrefs::SetInt(GameEnum::TotalCoins, c.before);
+    drive(/*withAdManager=*/true, /*level=*/2);
+    gm().LevelCompleted();
+    EXPECT_EQ(coins(), c.afterReward);
+    results().getDoubleCoins();
+    videoAnswer(true);
+    EXPECT_EQ(coins(), c.afterDouble);
+}
+
+constexpr int kMaxCoins = GameEnum::kMaxCoins;
+INSTANTIATE_TEST_SUITE_P(Progress, CoinCeilingTest,
+                         ::testing::Values(CeilingCase{kMaxCoins - 300, kMaxCoins - 100, kMaxCoins},
+                                           CeilingCase{kMaxCoins, kMaxCoins, kMaxCoins},
+                                           CeilingCase{2147483547, kMaxCoins, kMaxCoins}));
 
 TEST_F(FinishTest, TheFailedPageIsShownAndReportedOnce) {
     drive(/*withAdManager=*/true);

@@ -73,4 +73,62 @@ TEST(LevelInfoTest, RewardOfALevelWithoutAnEntryIsZero) {
     EXPECT_FALSE(info.rewardFor(-1, coins));
 }
 
+// Coin arithmetic saturates: no reward wraps the balance negative, no price takes it below 0.
+TEST(CoinArithmetic, SaturatesAtZeroAndTheCeiling) {
+    constexpr int kMax = GameEnum::kMaxCoins;
+    struct Case {
+        int balance;
+        long long amount;
+        int expected;
+    };
+    const Case cases[] = {
+        {100, 50, 150},          {kMax - 50, 200, kMax}, {kMax, 1, kMax},
+        {2147483600, 100, kMax},  // wrapped past the int maximum before
+        {30, -100, 0},           {0, -2147483648LL, 0},  {5, 9000000000LL, kMax},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GameEnum::addCoins(c.balance, c.amount), c.expected) << c.balance << " + " << c.amount;
+    }
+}
+
+// What the store holds is brought into range once, at launch, and each change is reported.
+TEST_F(ProgressTest, StoredProgressIsClampedToItsRange) {
+    struct Case {
+        const std::string& key;
+        int stored;
+        int expected;
+    };
+    const Case cases[] = {
+        {GameEnum::TotalUnlockedLevels, 13, 12},
+        {GameEnum::TotalUnlockedLevels, -5, 1},
+        {GameEnum::TotalUnlockedLevels, 0, 1},
+        {GameEnum::TotalUnlockedLevels, 12, 12},
+        {GameEnum::TotalUnlockedLevels, 1, 1},
+        {GameEnum::TotalCoins, -40, 0},
+        {GameEnum::TotalCoins, 2147483647, GameEnum::kMaxCoins},
+        {GameEnum::TotalCoins, 0, 0},
+        {GameEnum::TotalCoins, 999999999, 999999999},
+        {GameEnum::SelectedLevel, 99, 11},
+        {GameEnum::SelectedLevel, -1, 0},
+        {GameEnum::SelectedLevel, 11, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + " = " + std::to_string(c.stored));
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt(c.key, c.stored);
+        auto changed = GameEnum::clampStoredProgress();
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key, -999), c.expected);
+        ASSERT_EQ(changed.size(), c.stored == c.expected ? 0u : 1u);
+        if (!changed.empty()) {
+            EXPECT_NE(changed[0].find(c.key), std::string::npos) << changed[0];
+        }
+    }
+    // Missing keys stay missing, and a key of another type is left to read as its default.
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetString(GameEnum::TotalCoins, "lots");
+    EXPECT_TRUE(GameEnum::clampStoredProgress().empty());
+    EXPECT_FALSE(PlayerPrefs::HasKey(GameEnum::TotalUnlockedLevels));
+    EXPECT_EQ(PlayerPrefs::GetString(GameEnum::TotalCoins), "lots");
+}
+
 }  // namespace
