@@ -19,7 +19,10 @@ void put32(std::vector<uint8_t>& b, uint32_t v) {
     put16(b, v & 0xFFFF);
     put16(b, v >> 16);
 }
-void putTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+void putTag(std::vector<uint8_t>& b, const char* tag) {
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<uint8_t>(tag[i]));  // (insert: a false g++ 12 -O2 warning)
+}
 
 struct Format {
     uint16_t tag = 1;  // 1 PCM, 3 float
