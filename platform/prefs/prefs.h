@@ -88,7 +88,8 @@ private:
 };
 
 // Commits the stored settings at the end of every frame in which something changed, and once more
-// when the engine shuts down. Game code reaches the store through engine.system<PrefsSystem>().
+// when the engine shuts down. After a failed commit the next try comes kRetryFrames frames later.
+// Game code reaches the store through engine.system<PrefsSystem>().
 class PrefsSystem : public System {
 public:
     explicit PrefsSystem(std::unique_ptr<Prefs> prefs);
@@ -99,8 +100,11 @@ public:
     Prefs& prefs() { return *prefs_; }
     void endOfFrame(Engine&) override;
 
+    static constexpr uint64_t kRetryFrames = 60;  // about a second of play
+
 private:
     std::unique_ptr<Prefs> prefs_;
+    uint64_t retryFrame_ = 0;  // no commit before this frame (after a failure)
 };
 
 // The player's data folder: $XDG_DATA_HOME/brindlewick, else $HOME/.local/share/brindlewick.

@@ -289,7 +289,8 @@ TEST_F(PrefsTest, TheWalFileStaysSmallOverManyCommits) {
     uintmax_t largest = 0;
     for (int frame = 0; frame < 5000; ++frame) {
         prefs->SetInt("frame", frame);
-        prefs->SetString("note" + std::to_string(frame % 20), std::string(200, 'a' + frame % 26));
+        prefs->SetString("note" + std::to_string(frame % 20),
+                         std::string(200, static_cast<char>('a' + frame % 26)));
         ASSERT_TRUE(prefs->Save());
         if (frame % 50 == 0) largest = std::max(largest, std::filesystem::file_size(dbPath() + "-wal"));
     }
