@@ -17,6 +17,7 @@
 #include "core/progress/PlayerPrefs.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/services.h"
+#include "traffic/LocalRecordingStore.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ void GameApp::setUp(const char* argv0) {
 
     content_ = std::make_unique<bw::ContentLibrary>(e, registry_, contentDir);
     content_->install();
+    // The AI-car recordings come from the content's file store folder until an online one is set.
+    LocalRecordingStore::install(contentDir + "/FileStore");
 
     // The online services: the embedded backend unless services.json names hosted ones.
     bw::ServicesSetup services;

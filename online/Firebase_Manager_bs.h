@@ -39,6 +39,18 @@ public:
 
     static void resetStatics();
 
+    // --- AI-car recordings (the shared slots of AiCars_Manager_bs) ---
+    // Builds the current level's two recording names (c3/c4 on an immediate replay; previousLevel is
+    // read, not changed) and asks the live manager to fetch them. The level page calls it when a
+    // level is chosen, so a level entered through the menu gets its own drives.
+    static void LoadAICARS_Data_ForThisLevels();
+    // Empties both shared slots, then fetches the two recordings by name; the routines belong to this
+    // long-lived manager, so they finish across a scene change.
+    void LoadAICarsData(const std::string& Car1Link, const std::string& car2Link);
+
 private:
+    bw::Routine getCar1(std::string path);
+    bw::Routine getCar2(std::string path);
+
     static void send(SentEvent e);
 };

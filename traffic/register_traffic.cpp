@@ -1,6 +1,8 @@
 // Registers the component classes of passengers, AI cars and pedestrians, and resets their statics.
 #include "core/GameStatics.h"
 #include "platform/engine/engine.h"
+#include "traffic/AiCarDataCreator_bs.h"
+#include "traffic/AiCars_Manager_bs.h"
 #include "traffic/BusDoor_bs.h"
 #include "traffic/CharacterWalkingManager.h"
 #include "traffic/GoIntobus_bs.h"
@@ -11,6 +13,8 @@ void registerTrafficTypes(bw::ComponentRegistry& registry) {
     registry.add<SelfWalk>();
     registry.add<BusDoor_bs>();
     registry.add<GoIntobus_bs>();
+    registry.add<AiCars_Manager_bs>();
+    registry.add<AiCarDataCreator_bs>();
 }
 
 void resetTrafficStatics() {
@@ -18,4 +22,5 @@ void resetTrafficStatics() {
     BusDoor_bs::mee = nullptr;
     BusDoor_bs::mySequence.kill();
     BusDoor_bs::mySequence = {};
+    AiCars_Manager_bs::resetStatics();
 }

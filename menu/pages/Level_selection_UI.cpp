@@ -1,5 +1,6 @@
 #include "Level_selection_UI.h"
 
+#include "online/Firebase_Manager_bs.h"
 #include "core/progress/GameEnum.h"
 #include "core/progress/PlayerPrefs.h"
 #include "core/pieces/PoliceCar_Gameconfigs.h"
@@ -107,6 +108,9 @@ void Level_selection_UI::loadToANotherScene() {
     loadingSceneWait = true;
     Invoke("removeSceneWaait", kStartGuard);
     PlayerPrefs::SetInt(GameEnum::SelectedLevel, SelectedLevelTemp);
+    // The chosen level's AI-car recordings are fetched now, by the long-lived online manager, so
+    // they are there (or on their way) when the play scene starts.
+    Firebase_Manager_bs::LoadAICARS_Data_ForThisLevels();
     if (bw::SceneObject* bus = UI_manager::currentSelectedBus.get()) {
         bus->transform().SetParent(nullptr, true);
         bus->SetActive(false);

@@ -415,11 +415,19 @@ def scene():
             {"type": "Camera", "fieldOfView": 50, "nearClip": 0.3, "farClip": 1200, "depth": 1},
             {"type": "RCC_Camera", "distance": 9, "height": 2.2, "lookAtHeight": 1.4, "rotationDamping": 1.2}]},
         canvas,
-    ]
+    ] + traffic()
     return {"comment": "The play scene: the level manager, the level screen and its pages; the level comes from "
                        "Levels/L<index + 1>, the bus from the menu. Written by tools/levels/gen_play_scene.py; edit "
                        "it there.",
             "objects": objects}
+
+
+def traffic():
+    """The AI-car manager: replays the level's two recordings with the car templates. Started on its
+    own (no start scene) it fetches the recordings of the level the program chose (TestingSelectedLevel -1)."""
+    return [{"name": "AiCars", "components": [{"type": "AiCars_Manager_bs", "TestingSelectedLevel": -1,
+                                               "AICarsRefs": ["Templates/AiCar1", "Templates/AiCar2",
+                                                              "Templates/AiCar3"]}]}]
 
 
 def main():
