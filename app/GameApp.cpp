@@ -8,6 +8,7 @@
 
 #include "DemoReporter.h"
 #include "FrameRecorder.h"
+#include "DriveRecorder.h"
 #include "PlatformSetup.h"
 #include "ScriptRunner.h"
 #include "core/drive/Autopilot.h"
@@ -100,6 +101,8 @@ void GameApp::setUp(const char* argv0) {
         if (!opts_.seconds && !opts_.frames) opts_.seconds = 400;
         e.addSystem(std::make_unique<DemoReporter>());
     }
+    if (!opts_.recordDrive.empty())
+        driveRecorder_ = e.addSystem(std::make_unique<DriveRecorder>(opts_.recordDrive, opts_.trafficRoute));
     if (!opts_.script.empty()) {
         ScriptRunner::Hooks hooks;
         hooks.autopilot = [](bool on) { Autopilot::enabled = on; };
@@ -172,6 +175,13 @@ int GameApp::run(const char* argv0) {
             saveProgress();
             return 1;
         }
+        if (driveRecorder_) {
+            std::string err;
+            if (!driveRecorder_->write(err)) {
+                std::fprintf(stderr, "brindlewick: --record-drive: %s\n", err.c_str());
+                return 1;
+            }
+        }
         if (!opts_.screenshot.empty()) {
             std::string err = screenshotTo(e, opts_.screenshot);
             if (!err.empty()) std::fprintf(stderr, "brindlewick: --screenshot: %s\n", err.c_str());
@@ -224,6 +234,7 @@ void GameApp::loop() {
             if (resultFrame >= 0 && static_cast<long>(e.time().frameCount) >= resultFrame + 10) break;
         }
         if (opts_.frames && static_cast<long>(e.time().frameCount) >= *opts_.frames) break;
+        if (driveRecorder_ && driveRecorder_->finished()) break;
         if (opts_.seconds && e.time().time + 1e-9 >= *opts_.seconds) break;
         if (script_ &&
             (script_->failed() || (script_->finished() && !opts_.frames && !opts_.seconds && !opts_.demo)))

@@ -43,4 +43,5 @@ private:
     bw::ComponentRegistry registry_;
     std::unique_ptr<bw::ContentLibrary> content_;
     class ScriptRunner* script_ = nullptr;
+    class DriveRecorder* driveRecorder_ = nullptr;
 };

@@ -29,6 +29,8 @@ const char* usageText() {
            "  --autopilot           the autopilot drives the bus\n"
            "  --demo                the whole flow from launch into level 1, driven by the autopilot\n"
            "  --script FILE         run a script of player actions against the UI\n"
+           "  --record-drive FILE   record the bus's drive (one sample a frame) as an AI-car recording\n"
+           "  --traffic-route N     with --record-drive: the autopilot drives the level's traffic route cN\n"
            "  --data DIR            folder of the stored settings\n"
            "  --content DIR         read scenes and templates from DIR\n"
            "  --seed N              seed of the random numbers\n"
@@ -132,6 +134,15 @@ Options parseOptions(int argc, char** argv) {
                 o.recordFrom = v;
             else if (!s.empty())
                 o.errors.push_back("--record-from expects a number >= 0, got \"" + s + "\"");
+        } else if (a == "--record-drive") {
+            o.recordDrive = need(i, "--record-drive");
+        } else if (a == "--traffic-route") {
+            std::string s = need(i, "--traffic-route");
+            int v = 0;
+            if (!s.empty() && parseNumber(s, v) && v >= 1 && v <= 4)
+                o.trafficRoute = v;
+            else if (!s.empty())
+                o.errors.push_back("--traffic-route expects 1, 2, 3 or 4, got \"" + s + "\"");
         } else if (a == "--script") {
             o.script = need(i, "--script");
         } else if (a == "--log-level") {

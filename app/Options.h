@@ -24,6 +24,8 @@ struct Options {
     int recordFps = 30;     // recorded frames per second of game time (fixed steps)
     double recordFrom = 0;  // s of game time before the first recorded frame
     std::string script;
+    std::string recordDrive;  // --record-drive FILE
+    int trafficRoute = 0;     // --traffic-route N (1..4), with --record-drive
     std::string logLevel = "warning";
     bool logLevelGiven = false;
     unsigned long long seed = 1;

@@ -122,8 +122,8 @@ std::string write(const std::vector<bw::Vec3>& poses, const std::vector<bw::Vec3
         out += std::string("</") + name + ">\n";
     };
     out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<allparent>\n";
-    list("AllPOS", "p", poses, 3);
-    list("AllROT", "r", rots, 2);
+    list("AllPOS", "p", poses, 2);
+    list("AllROT", "r", rots, 1);
     out += "</allparent>\n";
     return out;
 }

@@ -23,7 +23,7 @@ bool parse(std::string_view text, std::vector<bw::Vec3>& poses, std::vector<bw::
 // one of them is not a number.
 bool parseSample(std::string_view text, bw::Vec3& out);
 
-// Writes a recording in the same form (positions to the millimetre, angles to a hundredth of a degree).
+// Writes a recording in the same form (positions to the centimetre, angles to a tenth of a degree).
 std::string write(const std::vector<bw::Vec3>& poses, const std::vector<bw::Vec3>& rots);
 
 }  // namespace AiCarRecording

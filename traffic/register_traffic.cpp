@@ -7,6 +7,7 @@
 #include "traffic/CharacterWalkingManager.h"
 #include "traffic/GoIntobus_bs.h"
 #include "traffic/SelfWalk.h"
+#include "traffic/TrafficRoute.h"
 
 void registerTrafficTypes(bw::ComponentRegistry& registry) {
     registry.add<CharacterWalkingManager>();
@@ -15,6 +16,7 @@ void registerTrafficTypes(bw::ComponentRegistry& registry) {
     registry.add<GoIntobus_bs>();
     registry.add<AiCars_Manager_bs>();
     registry.add<AiCarDataCreator_bs>();
+    registry.add<TrafficRoute>();
 }
 
 void resetTrafficStatics() {

@@ -2,6 +2,7 @@
 its pieces and scenery, laid along a Path. gen_levels.py describes the twelve levels with it."""
 import math
 
+from traffic_routes import traffic_routes
 from levelkit import (Path, Rng, Space, box_collider, cyl_collider, dashes, fwd, hsv, kerbs, lines, mesh,
                       mesh_collider, node, part, r3, right_of, road_pieces, shade, sphere_collider)
 
@@ -680,7 +681,7 @@ class Level:
              "FuelStations": self.fuel_stations},
             {"type": "LevelRoute", "points": pts, "cornerAcceleration": 2.4, "planDeceleration": 1.8},
         ] + ([{"type": "BusDoorBoarding"}] if getattr(self, "door_boarding", False) else []),
-            [node(g, children=kids) for g, kids in self.groups.items() if kids])
+            [node(g, children=kids) for g, kids in self.groups.items() if kids] + [traffic_routes(self)])
         return {"comment": "Level %d (%s). Written by tools/levels/gen_levels.py; edit the level there."
                            % (self.index + 1, self.theme), "root": root}, mission, secs
 

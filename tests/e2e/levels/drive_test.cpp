@@ -17,6 +17,7 @@
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle.h"
 #include "tests/support/test_support.h"
+#include "traffic/AiCars_Manager_bs.h"
 
 namespace {
 
@@ -65,6 +66,11 @@ TEST_P(EveryLevel, TheAutopilotCompletesItWithTheFirstBus) {
         EXPECT_LT(bw::distance(parked, M_PlayerController::max->transform().position()), 0.3f)
             << "the bus rolled while the passengers boarded";
     }
+
+    // The level's two recorded drives are on the road by now.
+    ASSERT_TRUE(AiCars_Manager_bs::mee);
+    EXPECT_TRUE(AiCars_Manager_bs::mee->AiCar1 && AiCars_Manager_bs::mee->AiCar2) << "no AI cars";
+    EXPECT_GT(AiCars_Manager_bs::mee->ai1Counter, 0);
 
     LevelSummary s = play.runUntilResult(limit + 30.0);
     EXPECT_EQ(s.result, "completed") << report(play.engine());

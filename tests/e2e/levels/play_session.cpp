@@ -7,6 +7,8 @@
 #include "core/progress/PlayerPrefs.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
+#include "traffic/LocalRecordingStore.h"
+#include "traffic/RecordingDownload.h"
 
 namespace {
 bw::EngineOptions headless() {
@@ -30,9 +32,12 @@ PlaySession::PlaySession(const std::string& dataDir) : engine_(headless()) {
     PlayerPrefs::bind(&prefs.prefs());
     content_ = std::make_unique<bw::ContentLibrary>(engine_, registry_, std::string(BW_TEST_CONTENT_DIR));
     content_->install();
+    // The levels' AI-car recordings, from the content's file store folder.
+    LocalRecordingStore::install(std::string(BW_TEST_CONTENT_DIR) + "/FileStore");
 }
 
 PlaySession::~PlaySession() {
+    RecordingDownload::fetcher = nullptr;
     PlayerPrefs::bind(nullptr);
     resetGameStatics();
 }
