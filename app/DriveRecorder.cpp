@@ -70,15 +70,17 @@ void DriveRecorder::afterLate(bw::Engine& e) {
         LevelRoute* route = LevelRoute::current.get();
         if (!ap || !route) return;
         // The drive ends as the car comes to rest at the route's end (the AI car is taken away after
-        // its last sample, so it never stands in the road), or when it has made no headway for 5 s.
+        // its last sample, so it never stands in the road), or when it has made less than 3 m of
+        // headway in 5 s.
         bool atEnd = ap->progress() >= route->length() - 4.0f || ap->mode() == Autopilot::Mode::Finished;
         finishedFrames_ = atEnd ? finishedFrames_ + 1 : 0;
         if (finishedFrames_ >= 20) finished_ = true;
-        if (ap->progress() > bestProgress_ + 0.5f) {
+        // Headway is judged every 5 s once the car has had 10 s to reach its line: less than 3 m
+        // along the route in that time is being stuck.
+        if (++stuckFrames_ >= 5 * 60) {
+            if (poses_.size() > 10 * 60 && ap->progress() < bestProgress_ + 3.0f) finished_ = true;
             bestProgress_ = ap->progress();
             stuckFrames_ = 0;
-        } else if (++stuckFrames_ >= 5 * 60) {
-            finished_ = true;
         }
     }
 }

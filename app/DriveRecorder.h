@@ -2,7 +2,8 @@
 // the bus's world position and rotation go into a recording that AI cars replay, written as the
 // recordings' XML when the run ends. With --traffic-route N the bus is first put on the level's
 // traffic route "cN" and the autopilot drives that line instead of the level's route; the run then
-// ends when the car has come to rest at the route's end, has made no headway for 5 s, or after 75 s.
+// ends when the car has come to rest at the route's end, has made less than 3 m of headway
+// in 5 s, or after 75 s.
 #pragma once
 
 #include <string>

@@ -84,7 +84,7 @@ void GameApp::setUp(const char* argv0) {
     content_ = std::make_unique<bw::ContentLibrary>(e, registry_, contentDir);
     content_->install();
     // The AI-car recordings come from the content's file store folder until an online one is set.
-    LocalRecordingStore::install(contentDir + "/FileStore");
+    LocalRecordingStore::install(contentDir + "/services/files");
 
     // The online services: the embedded backend unless services.json names hosted ones.
     bw::ServicesSetup services;

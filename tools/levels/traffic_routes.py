@@ -2,7 +2,8 @@
 four AI-car recordings (tools/traffic/record_traffic.py). Each is a `TrafficRoute` on a child of the
 level's "TrafficRoutes" group, named after its recording:
 
-  c1  the same lane, starting ahead of the bus and staying ahead (the level's own speeds)
+  c1  the same lane, starting ahead of the bus and staying ahead (the level's own speeds), up to the
+      first piece a car would push into the bus's way
   c2  the oncoming lane, from before the first course piece back towards the start
   c3  the same lane again, further ahead and a little faster
   c4  a road across, just ahead of the start point where the ground beside the road is open;
@@ -35,8 +36,18 @@ def _line(lv, s0, s1, side, factor):
     return pts
 
 
+# Stretches a car may drive through: the rest (barrels, the glass target, the swing) would be pushed
+# or broken by a car that cannot be pushed back, and left in the bus's way.
+DRIVE_THROUGH = ("star", "save point", "fuel station", "bridge", "jump", "Marker")
+
+
 def _first_piece(lv, after):
     starts = [a for (a, b, _) in lv.claims if a > after]
+    return min(starts) if starts else lv.end_s
+
+
+def _first_obstacle(lv, after):
+    starts = [a for (a, b, w) in lv.claims if a > after and not w.startswith(DRIVE_THROUGH)]
     return min(starts) if starts else lv.end_s
 
 
@@ -62,12 +73,15 @@ def traffic_routes(lv):
     """The level's "TrafficRoutes" group node."""
     lane = lv.lane
     ahead0 = lv.start_s + 40
+    while lv.overlaps(ahead0 - 10, ahead0 + 10) and ahead0 < lv.start_s + 200:
+        ahead0 += 6  # never start on a course piece
     piece = _first_piece(lv, lv.start_s + 45)
     oncoming_from = max(ahead0 + 40, min(piece - 10, lv.start_s + 320))
+    ahead_to = min(lv.end_s - 25, _first_obstacle(lv, ahead0) - 12)
     routes = [
-        ("c1", "ahead", _line(lv, ahead0, lv.end_s - 25, lane, 1.05)),
+        ("c1", "ahead", _line(lv, ahead0, ahead_to, lane, 1.05)),
         ("c2", "oncoming", _line(lv, oncoming_from, lv.start_s + 45, -lane, 0.9)),
-        ("c3", "ahead", _line(lv, ahead0 + 30, lv.end_s - 25, lane, 1.15)),
+        ("c3", "ahead", _line(lv, ahead0 + 30, max(ahead0 + 90, ahead_to), lane, 1.15)),
     ]
     s = _crossing(lv)
     if s is not None:

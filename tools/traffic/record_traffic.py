@@ -2,7 +2,7 @@
 """Records the AI-car drives of every level: for each level and each of its traffic routes c1..c4
 the game runs headless with the drive recorder, the autopilot driving the bus along the route, and
 writes aicardata<level>c<n>.xml (level index from 0) into the output folder, by default the file
-store's folder content/FileStore.
+store's folder content/services/files.
 
 Run from the repository root after building the program:
     python3 tools/traffic/record_traffic.py [--program build/release/app/brindlewick] [--out DIR]
@@ -36,7 +36,7 @@ def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
     ap = argparse.ArgumentParser()
     ap.add_argument("--program", default=None)
-    ap.add_argument("--out", default=os.path.join(root, "content", "FileStore"))
+    ap.add_argument("--out", default=os.path.join(root, "content", "services", "files"))
     ap.add_argument("--jobs", type=int, default=6)
     args = ap.parse_args()
     program = args.program

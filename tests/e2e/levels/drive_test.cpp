@@ -67,10 +67,10 @@ TEST_P(EveryLevel, TheAutopilotCompletesItWithTheFirstBus) {
             << "the bus rolled while the passengers boarded";
     }
 
-    // The level's two recorded drives are on the road by now.
+    // The level's two recorded drives have been on the road (a short one may be over already).
     ASSERT_TRUE(AiCars_Manager_bs::mee);
-    EXPECT_TRUE(AiCars_Manager_bs::mee->AiCar1 && AiCars_Manager_bs::mee->AiCar2) << "no AI cars";
-    EXPECT_GT(AiCars_Manager_bs::mee->ai1Counter, 0);
+    EXPECT_GT(AiCars_Manager_bs::mee->ai1Counter, 0) << "no first AI car";
+    EXPECT_GT(AiCars_Manager_bs::mee->ai2Counter, 0) << "no second AI car";
 
     LevelSummary s = play.runUntilResult(limit + 30.0);
     EXPECT_EQ(s.result, "completed") << report(play.engine());

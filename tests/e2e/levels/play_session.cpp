@@ -33,7 +33,7 @@ PlaySession::PlaySession(const std::string& dataDir) : engine_(headless()) {
     content_ = std::make_unique<bw::ContentLibrary>(engine_, registry_, std::string(BW_TEST_CONTENT_DIR));
     content_->install();
     // The levels' AI-car recordings, from the content's file store folder.
-    LocalRecordingStore::install(std::string(BW_TEST_CONTENT_DIR) + "/FileStore");
+    LocalRecordingStore::install(std::string(BW_TEST_CONTENT_DIR) + "/services/files");
 }
 
 PlaySession::~PlaySession() {
