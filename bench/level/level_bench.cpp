@@ -321,8 +321,9 @@ int main(int argc, char** argv) {
             // ...and the loading as from the menu: a run whose program had shown a page first.
             double load = o.cold ? r.loadMs : drive(o, level, run++).loadMs;
             double ratio = r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0;
-            double perFrame =
-                r.drivingFrames ? static_cast<double>(r.drivingAllocations) / r.drivingFrames : 0;
+            double perFrame = r.drivingFrames ? static_cast<double>(r.drivingAllocations) /
+                                                    static_cast<double>(r.drivingFrames)
+                                              : 0;
             std::printf(
                 "%5d  %3d  %-9s  %5d  %6.1f  %6.3f  %8.0f  %12.2f  %7.2f  %9.4f  %6.4f  %20.3f  %18lld\n",
                 level, k, r.result.c_str(), r.stars, r.gameSeconds, r.wallSeconds, ratio, r.loadMs, load,

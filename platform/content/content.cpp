@@ -466,7 +466,7 @@ private:
                     if (d < 0) fail(p, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + describe(v));
                     x = x * 16 + d;
                 }
-                return x / 255.0f;
+                return static_cast<float>(x) / 255.0f;
             };
             if (s.size() != 7 && s.size() != 9)
                 fail(p, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + describe(v));

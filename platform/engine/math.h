@@ -85,7 +85,8 @@ struct Color {
     static constexpr Color black() { return {0, 0, 0, 1}; }
     static constexpr Color clear() { return {0, 0, 0, 0}; }
     static constexpr Color rgb8(int r, int g, int b, int a = 255) {
-        return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+        return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+                static_cast<float>(a) / 255.0f};
     }
 };
 inline constexpr Color lerp(Color a, Color b, float t) {

@@ -209,7 +209,8 @@ bool RCC_CarController::build() {
     tuning.m_suspensionDamping = suspensionDampingRelaxation;
     tuning.m_maxSuspensionTravelCm = travel * 100;
     tuning.m_frictionSlip = frictionSlip;
-    tuning.m_maxSuspensionForce = maxSuspensionForce > 0 ? maxSuspensionForce : 3.5f * m * kGravity / n;
+    tuning.m_maxSuspensionForce =
+        maxSuspensionForce > 0 ? maxSuspensionForce : 3.5f * m * kGravity / static_cast<float>(n);
 
     s.rb = rb;
     s.chassis = chassis;
@@ -218,7 +219,8 @@ bool RCC_CarController::build() {
     // Each spring carries an equal share of the weight: it stands at its rest length less that
     // compression, and the wheel object marks the wheel's centre there.
     float standing =
-        std::clamp(travel - kGravity / (std::max(suspensionStiffness, 0.1f) * n), travel * 0.05f, travel);
+        std::clamp(travel - kGravity / (std::max(suspensionStiffness, 0.1f) * static_cast<float>(n)),
+                   travel * 0.05f, travel);
     Vec3 com = rb->centerOfMass();
     const Transform& self = transform();
     std::vector<Vec3> local;

@@ -116,21 +116,21 @@ TEST_F(DoorTest, WithoutADoorAClimbDoesNothing) {
 TEST_F(DoorTest, BusTemplateDoorBoardsAPassenger) {
     auto objs = scene(R"({"objects": [{"name": "Bus", "template": "Buses/B1", "rotation": [0, 180, 0]},
         {"name": "Rider", "position": [-5, 0, -2]}]})");
-    bw::Transform& bus = objs[0]->transform();
-    bus.gameObject().GetComponent<bw::Rigidbody>()->setIsKinematic(true);  // parked at the stop
-    bw::SceneObject& doorObject = bus.Find("Door")->gameObject();
+    bw::Transform& busRoot = objs[0]->transform();
+    busRoot.gameObject().GetComponent<bw::Rigidbody>()->setIsKinematic(true);  // parked at the stop
+    bw::SceneObject& doorObject = busRoot.Find("Door")->gameObject();
     auto* door = doorObject.GetComponent<BusDoor_bs>();
     if (!door) {  // the template does not carry the door component yet
         door = doorObject.AddComponent<BusDoor_bs>();
-        door->openRotRef = &bus.Find("openRotRef")->gameObject();
-        door->closeRotRef = &bus.Find("closeRotRef")->gameObject();
-        door->busStepPos1 = &bus.Find("busStepPos1")->gameObject();
-        door->busStepPos2 = &bus.Find("busStepPos2")->gameObject();
-        door->busStepPos3 = &bus.Find("busStepPos3")->gameObject();
+        door->openRotRef = &busRoot.Find("openRotRef")->gameObject();
+        door->closeRotRef = &busRoot.Find("closeRotRef")->gameObject();
+        door->busStepPos1 = &busRoot.Find("busStepPos1")->gameObject();
+        door->busStepPos2 = &busRoot.Find("busStepPos2")->gameObject();
+        door->busStepPos3 = &busRoot.Find("busStepPos3")->gameObject();
     }
     EXPECT_EQ(BusDoor_bs::mee.get(), door);
     objs[1]->AddComponent<GoIntobus_bs>();
-    Vec3 inside = bus.Find("busStepPos3")->position();
+    Vec3 inside = busRoot.Find("busStepPos3")->position();
     engine.stepSeconds(1.2);
     EXPECT_NEAR(doorYaw(), -100.0f, 0.5f) << "open: the open reference's angle";
     engine.stepSeconds(4.2);

@@ -63,7 +63,7 @@ Sound buy() {
     fmPluck(s, 0.04, midiHz(88), 0.5f, 3.5, 1.2, 0.25);
     fmPluck(s, 0.11, midiHz(95), 0.5f, 3.5, 1.2, 0.35);
     for (int k = 0; k < 14; ++k)
-        partial(s, 0.1 + k * 0.035, rng.range(2600, 5000), 0.04, 0.1f * (1 - k / 15.0f));
+        partial(s, 0.1 + k * 0.035, rng.range(2600, 5000), 0.04, 0.1f * (1 - static_cast<float>(k) / 15.0f));
     addReverb(s, 0.25f);
     s.normalize(0.8f);
     s.fade(0, 0.08);
@@ -121,7 +121,7 @@ Sound levelComplete() {
     brass(s, 0.45, 1.0, midiHz(60), 0.3f);
     kick(s, 0.45, 0.6f);
     hat(s, 0.45, 0.25f, true, rng);
-    for (int i = 0; i < 6; ++i) snare(s, 0.3 + 0.025 * i, 0.08f + 0.02f * i, rng);
+    for (int i = 0; i < 6; ++i) snare(s, 0.3 + 0.025 * i, 0.08f + 0.02f * static_cast<float>(i), rng);
     for (int i = 0; i < 3; ++i) fmPluck(s, 0.5 + 0.08 * i, midiHz(96 + 4 * i), 0.15f, 3.5, 0.8, 0.3);
     addReverb(s, 0.3f);
     s.normalize(0.8f);

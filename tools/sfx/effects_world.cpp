@@ -142,8 +142,8 @@ Sound crash() {
         }
     }
     for (int k = 0; k < 12; ++k)  // debris
-        noiseBurst(s, rng.range(0.05, 0.6), 0.03, rng.range(2000, 5000), 3.0, 0.006, 0.4f * (1 - k / 14.0f),
-                   rng);
+        noiseBurst(s, rng.range(0.05, 0.6), 0.03, rng.range(2000, 5000), 3.0, 0.006,
+                   0.4f * (1 - static_cast<float>(k) / 14.0f), rng);
     addReverb(s, 0.25f);
     s.normalize(0.9f);
     s.fade(0.001, 0.3);

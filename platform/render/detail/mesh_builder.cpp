@@ -39,16 +39,16 @@ struct Builder {
         if (dot(cross(ab, ac), outward) < 0) std::swap(b, c);
         m.indices.insert(m.indices.end(), {a, b, c});
     }
-    void quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d, Vec3 outward) {
+    void quad(uint32_t a, uint32_t b, uint32_t c, uint32_t e, Vec3 outward) {
         tri(a, b, c, outward);
-        tri(a, c, d, outward);
+        tri(a, c, e, outward);
     }
     Vec3 pos(uint32_t i) const { return {m.vertices[i].px, m.vertices[i].py, m.vertices[i].pz}; }
     Vec3 nrm(uint32_t i) const { return {m.vertices[i].nx, m.vertices[i].ny, m.vertices[i].nz}; }
     // Grid quad whose outward side is the average of its corner normals (smooth surfaces).
-    void smoothQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-        Vec3 n = nrm(a) + nrm(b) + nrm(c) + nrm(d);
-        quad(a, b, c, d, n);
+    void smoothQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t e) {
+        Vec3 n = nrm(a) + nrm(b) + nrm(c) + nrm(e);
+        quad(a, b, c, e, n);
     }
 };
 
@@ -80,9 +80,11 @@ void roundedBox(Builder& b, Vec3 s) {
     const int n = 2 * b.d.bevelSteps + 1;  // grid cells per face edge: bevel, flat, bevel
     auto coord = [&](int i, float half, float in) {
         // Grid positions: the bevel steps cover [-half, -in] and [in, half] on the surface.
-        if (i <= b.d.bevelSteps) return -half + (half - in) * static_cast<float>(i) / b.d.bevelSteps;
+        if (i <= b.d.bevelSteps)
+            return -half + (half - in) * static_cast<float>(i) / static_cast<float>(b.d.bevelSteps);
         if (i >= n - b.d.bevelSteps)
-            return in + (half - in) * static_cast<float>(i - (n - b.d.bevelSteps)) / b.d.bevelSteps;
+            return in + (half - in) * static_cast<float>(i - (n - b.d.bevelSteps)) /
+                            static_cast<float>(b.d.bevelSteps);
         return -in +
                2 * in * static_cast<float>(i - b.d.bevelSteps) / static_cast<float>(n - 2 * b.d.bevelSteps);
     };
@@ -104,7 +106,8 @@ void roundedBox(Builder& b, Vec3 s) {
                        std::clamp(p.z, -inner.z, inner.z)};
                 Vec3 d = (p - c).normalized();
                 Vec3 q = c + d * r;
-                float u = static_cast<float>(i) / n, v = static_cast<float>(j) / n;
+                float u = static_cast<float>(i) / static_cast<float>(n),
+                      v = static_cast<float>(j) / static_cast<float>(n);
                 b.vertex(q, d, f.sign > 0 ? u : 1 - u, v);
             }
         for (int j = 0; j < n; ++j)
@@ -120,7 +123,7 @@ void disc(Builder& b, float y, float rx, float rz, Vec3 n) {
     uint32_t centre = b.vertex({0, y, 0}, n, 0.5f, 0.5f);
     uint32_t first = static_cast<uint32_t>(b.m.vertices.size());
     for (int i = 0; i <= b.d.segments; ++i) {
-        float a = 2 * kPi * static_cast<float>(i) / b.d.segments;
+        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(b.d.segments);
         float c = std::cos(a), s = std::sin(a);
         b.vertex({c * rx, y, s * rz}, n, 0.5f + 0.5f * c, 0.5f + 0.5f * s);
     }
@@ -132,10 +135,10 @@ void cylinder(Builder& b, Vec3 s) {
     float rx = s.x * 0.5f, rz = s.z * 0.5f, hy = s.y * 0.5f;
     uint32_t base = static_cast<uint32_t>(b.m.vertices.size());
     for (int i = 0; i <= b.d.segments; ++i) {
-        float a = 2 * kPi * static_cast<float>(i) / b.d.segments;
+        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(b.d.segments);
         float c = std::cos(a), sn = std::sin(a);
         Vec3 n = Vec3{c / std::max(rx, 1e-4f), 0, sn / std::max(rz, 1e-4f)}.normalized();
-        float u = static_cast<float>(i) / b.d.segments;
+        float u = static_cast<float>(i) / static_cast<float>(b.d.segments);
         b.vertex({c * rx, -hy, sn * rz}, n, u, 0);
         b.vertex({c * rx, hy, sn * rz}, n, u, 1);
     }
@@ -158,13 +161,13 @@ void lathe(Builder& b, int rings, Vec3 radii, RingFn ring) {
         ring(j, y, rs, ny, v);
         float nr = std::sqrt(std::max(0.0f, 1 - ny * ny));
         for (int i = 0; i <= b.d.segments; ++i) {
-            float a = 2 * kPi * static_cast<float>(i) / b.d.segments;
+            float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(b.d.segments);
             float c = std::cos(a), s = std::sin(a);
             Vec3 p{c * radii.x * rs, y, s * radii.z * rs};
             Vec3 n = Vec3{c * nr / std::max(radii.x, 1e-4f), ny / std::max(radii.y, 1e-4f),
                           s * nr / std::max(radii.z, 1e-4f)}
                          .normalized();
-            b.vertex(p, n, static_cast<float>(i) / b.d.segments, v);
+            b.vertex(p, n, static_cast<float>(i) / static_cast<float>(b.d.segments), v);
         }
     }
     const uint32_t w = static_cast<uint32_t>(b.d.segments + 1);
@@ -185,11 +188,12 @@ void lathe(Builder& b, int rings, Vec3 radii, RingFn ring) {
 void sphere(Builder& b, Vec3 s) {
     Vec3 r = s * 0.5f;
     lathe(b, b.d.sphereRings, r, [&](int j, float& y, float& rs, float& ny, float& v) {
-        float t = kPi * (static_cast<float>(j) / b.d.sphereRings - 0.5f);  // -pi/2 .. pi/2
+        float t =
+            kPi * (static_cast<float>(j) / static_cast<float>(b.d.sphereRings) - 0.5f);  // -pi/2 .. pi/2
         y = std::sin(t) * r.y;
         rs = std::cos(t);
         ny = std::sin(t);
-        v = static_cast<float>(j) / b.d.sphereRings;
+        v = static_cast<float>(j) / static_cast<float>(b.d.sphereRings);
     });
 }
 
@@ -204,10 +208,11 @@ void capsule(Builder& b, Vec3 s) {
         float t;
         float centre;
         if (j <= b.d.capRings) {
-            t = kPi * 0.5f * (static_cast<float>(j) / b.d.capRings - 1.0f);  // -pi/2 .. 0
+            t = kPi * 0.5f * (static_cast<float>(j) / static_cast<float>(b.d.capRings) - 1.0f);  // -pi/2 .. 0
             centre = -body;
         } else {
-            t = kPi * 0.5f * static_cast<float>(j - b.d.capRings - 1) / b.d.capRings;  // 0 .. pi/2
+            t = kPi * 0.5f * static_cast<float>(j - b.d.capRings - 1) /
+                static_cast<float>(b.d.capRings);  // 0 .. pi/2
             centre = body;
         }
         y = centre + std::sin(t) * cap;

@@ -137,7 +137,9 @@ TEST_P(LevelFile, HoldsTheCourseTheLevelFlowNeeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelFile, ::testing::Range(0, 12),
-                         [](const ::testing::TestParamInfo<int>& info) { return levelName(info.param); });
+                         [](const ::testing::TestParamInfo<int>& caseInfo) {
+                             return levelName(caseInfo.param);
+                         });
 
 TEST_F(ContentWorld, EveryCoursePieceIsUsedInSomeLevel) {
     std::set<std::string> types, names, tags, obstacles;

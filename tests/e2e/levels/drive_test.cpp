@@ -82,7 +82,9 @@ TEST_P(EveryLevel, TheAutopilotCompletesItWithTheFirstBus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(0, 12),
-                         [](const ::testing::TestParamInfo<int>& info) { return levelName(info.param); });
+                         [](const ::testing::TestParamInfo<int>& caseInfo) {
+                             return levelName(caseInfo.param);
+                         });
 
 // Into the lake beside the first level's road: the revive offer opens, and declining it fails the
 // level with water as the cause; no coins are paid.

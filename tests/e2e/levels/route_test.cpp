@@ -107,7 +107,8 @@ TEST_F(RouteWorld, PlansSlowerForBendsAndBrakesInTimeForAStop) {
 
     // A stop at the end: every speed before it can still brake to 0 there.
     std::vector<RoutePoint> line;
-    for (int i = 0; i <= 50; ++i) line.push_back({{0, 0, i * 4.0f}, i == 50 ? 0.0f : 60.0f});
+    for (int i = 0; i <= 50; ++i)
+        line.push_back({{0, 0, static_cast<float>(i) * 4.0f}, i == 50 ? 0.0f : 60.0f});
     LevelRoute* stop = route(line);
     for (float d : {1.0f, 10.0f, 40.0f, 100.0f}) {
         float v = stop->speedAt(200 - d) / 3.6f;
@@ -178,7 +179,7 @@ TEST_F(DrivingWorld, HoldsWhileTheLevelIsNotRunningThenFollowsTheBend) {
 
 TEST_F(DrivingWorld, BacksOffWhenAWallBlocksTheWay) {
     std::vector<RoutePoint> line;
-    for (int i = 0; i <= 40; ++i) line.push_back({{0, 0, i * 5.0f}, 30});
+    for (int i = 0; i <= 40; ++i) line.push_back({{0, 0, static_cast<float>(i) * 5.0f}, 30});
     route(line);
     content->buildSceneFromString(R"({"objects": [
         {"name": "Wall", "position": [0, 2, 30], "components": [{"type": "BoxCollider", "size": [20, 4, 1]}]}

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {8, 22, 30},
                                 {10, 20, 30},
                                 {9, 21, 30}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(MoveUIBaseTest, SlideRestingCoordinateIsKeptInVal) {
     EXPECT_FLOAT_EQ(element(R"("xDir": true)")->_val, 10.0f);
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         ScaleCase{"ScaleAddsMinusHalf", R"("scale": true)", {2, 2, 3}, {1.5f, 1.5f, 3}, {10, 20, 30}, true},
         ScaleCase{"ScaleFToOne", R"("scaleF": true)", {2, 2, 3}, {1, 1, 3}, {10, 20, 30}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(MoveUIBaseTest, ScaleToValExitShrinksToNothingAfterATenthOfASecond) {
     MoveUIBase* m = element(R"("ScaleToVal": true, "time": 0.5, "revdelay": 3)", {0, 0, 0}, {2, 2, 3});

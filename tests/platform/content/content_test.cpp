@@ -278,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
             "of at most 3.4e38 either way, got 1e+39"},
         ErrorCase{"number past double", R"({ "objects": [ { "name": "A", "position": [0, 0, 1e999] } ] })",
                   "content error: scenes/Bad.json: not valid JSON (number overflow parsing '1e999')"}),
-    [](const auto& info) {
-        std::string n = info.param.name;
+    [](const auto& caseInfo) {
+        std::string n = caseInfo.param.name;
         for (auto& ch : n)
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
@@ -359,8 +359,8 @@ INSTANTIATE_TEST_SUITE_P(
             {{"T/A.json",
               R"({ "root": { "name": "A", "components": [ { "type": "Manager", "effect": "T/A" } ] } })"}},
             ""}),
-    [](const auto& info) {
-        std::string n = info.param.name;
+    [](const auto& caseInfo) {
+        std::string n = caseInfo.param.name;
         for (auto& ch : n)
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;

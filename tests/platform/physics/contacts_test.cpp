@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Speeds, TriggerCrossingTest,
                                            Crossing{"bus at top speed", {2.5f, 3, 11}, 31},
                                            Crossing{"short van fast", {2, 2, 4}, 45},
                                            Crossing{"small crate", {0.4f, 0.4f, 0.4f}, 20}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
+                         [](const auto& caseInfo) {
+                             std::string n = caseInfo.param.name;
                              for (char& ch : n)
                                  if (ch == ' ') ch = '_';
                              return n;
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"BodyDestroyed", Ending::Destroy, true},
                       EndCase{"BodyDestroyedImmediately", Ending::DestroyImmediate, true},
                       EndCase{"RigidbodyDisabled", Ending::DisableRigidbody, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ContactTest, ReenablingStartsANewContact) {
     BoxCollider* zone = trigger("Zone", {0, 0, 0}, {4, 4, 4});

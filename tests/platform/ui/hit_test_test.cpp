@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"pressed outside, released inside", {600, 500}, {{600, 350}}, {600, 350}, 0},
                       ClickCase{"out and back in", {600, 350}, {{600, 600}, {610, 360}}, {610, 360}, 1},
                       ClickCase{"released over the other button", {600, 350}, {}, {940, 360}, 0}),
-    [](const auto& info) {
-        std::string n = info.param.name;
+    [](const auto& caseInfo) {
+        std::string n = caseInfo.param.name;
         for (char& ch : n)
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;

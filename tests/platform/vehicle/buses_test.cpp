@@ -117,8 +117,8 @@ TEST_P(BusTable, CarriesTheDoorStepsSensorAndWheelsTheGameUses) {
     EXPECT_GT(car->maxBrakeDeceleration(), 4.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buses, BusTable, ::testing::Range(0, 10), [](const auto& info) {
-    return std::string("B").append(std::to_string(info.param + 1));
+INSTANTIATE_TEST_SUITE_P(Buses, BusTable, ::testing::Range(0, 10), [](const auto& caseInfo) {
+    return std::string("B").append(std::to_string(caseInfo.param + 1));
 });
 
 TEST_F(VehicleTest, EveryBusHasItsOwnHandlingAndTheShowroomFiguresComeFromIt) {
