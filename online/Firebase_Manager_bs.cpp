@@ -72,4 +72,6 @@ void Firebase_Manager_bs::resetStatics() {
     currentReason = failCoz::slipped;
     countWatchedVideo = 0;
     sentEvents.clear();
+    firstGameAlreadyInstalled = false;
+    bwkVinThisLevels.clear();
 }

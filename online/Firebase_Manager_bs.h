@@ -27,6 +27,10 @@ public:
     static inline failCoz currentReason = failCoz::slipped;  // why the level failed; never reset in a run
     static inline int countWatchedVideo = 0;                 // rewarded boost videos watched ("vcount")
     static inline std::vector<SentEvent> sentEvents;         // every event sent in this run, in order
+    static inline bool firstGameAlreadyInstalled =
+        false;  // the first promoted game is installed (or has no video)
+    // Level indexes (decimal text) in which the cross-promotion video may show ("BwkVInThisPage").
+    static inline std::vector<std::string> bwkVinThisLevels;
 
     void Awake() override;
 

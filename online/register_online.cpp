@@ -2,6 +2,7 @@
 // their statics.
 #include "core/GameStatics.h"
 #include "online/BWKVideoAdButton.h"
+#include "online/BWKVideoExtra.h"
 #include "online/BWK_VideoAd_bs.h"
 #include "online/Firebase_Manager_bs.h"
 #include "platform/engine/engine.h"
@@ -10,9 +11,12 @@ void registerOnlineTypes(bw::ComponentRegistry& registry) {
     registry.add<Firebase_Manager_bs>();
     registry.add<BWK_VideoAd_bs>();
     registry.add<BWKVideoAdButton>();
+    registry.add<BWKVideoExtra>();
 }
 
 void resetOnlineStatics() {
     Firebase_Manager_bs::resetStatics();
     BWK_VideoAd_bs::resetStatics();
+    BWKVideoAdButton::resetStatics();
+    BWKVideoExtra::resetStatics();
 }

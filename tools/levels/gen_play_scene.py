@@ -294,8 +294,19 @@ def fail_page():
         button("Replay", (200, -90), (170, 76), [c + ":gotoZolbrin"], GREEN, "button", "play", "REPLAY", fsize=22),
         button("UnlockAll", (0, -180), (300, 60), [c + ":UnlockAllCars_BtnClick"], "#E0A024", "button", "cart",
                "UNLOCK ALL BUSES", fsize=22),
-        ui("PromoSlot", (1, 0.5), None, (110, 0), (180, 180), [{"type": "BWKVideoAdButton"}]),
+        promo_slot("Canvas/LevelFailPage/Panel/PromoSlot"),
     ])])
+
+
+def promo_slot(path):
+    """The cross-promotion video tile beside a page's panel: the player's picture, a tap to the store page and
+    a small advert marker."""
+    return ui("PromoSlot", (1, 0.5), None, (128, 0), (224, 126), [
+        {"type": "RawImage", "color": "#FFFFFF"},
+        {"type": "Button", "onClick": [path + ":MDclickOnVideoad"], "transition": "Scale"},
+        {"type": "BWKVideoAdButton", "adSymbol": path + "/AdSymbol"},
+    ], [ui("AdSymbol", (0, 1), None, (4, -4), (34, 20), [img("pill", "#F2B233", sliced=True)], [
+        ui("Label", (0, 0), (1, 1), (0, 0), (0, 0), [text("AD", 13, "#1A2233")])], pivot=(0, 1))])
 
 
 def revive_page():
@@ -311,7 +322,7 @@ def revive_page():
         button("Revive", (0, -75), (300, 76), [p + ":saveButton"], GREEN, "button", "video", "REVIVE", fsize=28),
         button("NoThanks", (0, -150), (220, 50), [p + ":NothanksButton"], "#00000000", "pill", None, "No thanks",
                fsize=22, ink="#4A5566"),
-        ui("PromoSlot", (1, 0.5), None, (110, 0), (180, 180), [{"type": "BWKVideoAdButton"}]),
+        promo_slot(p + "/Panel/PromoSlot"),
     ]
     offers = [
         ui("WatchVideoToLC", (0.5, 0), None, (0, 56), (620, 64), [img("pill", "#0E1626D8", raycast=True, sliced=True)], [
