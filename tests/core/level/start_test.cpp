@@ -220,7 +220,9 @@ TEST_F(StartTest, ThePromotionTileShowsOnTheFailedPageAndHidesWhenItCloses) {
               find("Canvas/Fail/Tile")->GetComponent<BWKVideoAdButton>());
     find("Canvas/Results")->SetActive(true);
     find("Canvas/Results")->SetActive(false);
-    EXPECT_EQ(BWK_VideoAd_bs::foundVideoImage, nullptr);
+    auto* tile = find("Canvas/Fail/Tile")->GetComponent<BWKVideoAdButton>();
+    EXPECT_EQ(BWK_VideoAd_bs::foundVideoImage.get(), tile) << "a hidden tile stays remembered";
+    EXPECT_FALSE(tile->isShowing());
 }
 
 TEST(ToastTest, WithoutAUserInterfaceTheToastIsALogLine) {

@@ -85,7 +85,9 @@ TEST_F(MenuPageTest, PromotionVideoShowsInTheSlotWhileThePageIsShown) {
     page->SetActive(true);
     EXPECT_EQ(BWK_VideoAd_bs::foundVideoImage.get(), find("Menu/Promo")->GetComponent<BWKVideoAdButton>());
     page->SetActive(false);
-    EXPECT_EQ(BWK_VideoAd_bs::foundVideoImage.get(), nullptr);
+    auto* tile = find("Menu/Promo")->GetComponent<BWKVideoAdButton>();
+    EXPECT_EQ(BWK_VideoAd_bs::foundVideoImage.get(), tile) << "a hidden tile stays remembered";
+    EXPECT_FALSE(tile->isShowing());
 }
 
 // Stand-ins for the rating and sharing pages: they count their openings.
