@@ -55,6 +55,7 @@ int usableCpus() {
 struct Run {
     double medianMs = 0;  // main thread CPU per frame
     double p90Ms = 0;
+    double meanMs = 0;
     long long allocations = 0;
     int64_t shown = 0;
     int64_t skipped = 0;  // pictures never shown because a later one was already due
@@ -82,6 +83,7 @@ Run run(Engine& engine, VideoPlayer* player, int frames) {
     }
     r.allocations = bench::allocationCount() - allocBefore;
     r.shown = player ? player->framesShown() - shownBefore : 0;
+    for (double v : ms) r.meanMs += v / static_cast<double>(ms.size());
     std::sort(ms.begin(), ms.end());
     r.medianMs = ms[ms.size() / 2];
     r.p90Ms = ms[ms.size() * 9 / 10];
@@ -178,9 +180,11 @@ int main(int argc, char** argv) {
     std::printf("cores %d, %s, %d frames at 60/s of real time\n", usableCpus(),
                 rs ? ("window, " + rs->window()->glRenderer()).c_str() : "headless (no upload)", frames);
     std::printf(
-        "main thread per frame: still tile median %.3f ms (p90 %.3f), playing median %.3f ms (p90 %.3f): "
-        "the player's share %.3f ms\n",
-        still.medianMs, still.p90Ms, playing.medianMs, playing.p90Ms, playing.medianMs - still.medianMs);
+        "main thread per frame: still tile median %.3f ms (p90 %.3f, mean %.3f), playing median %.3f ms (p90 "
+        "%.3f, "
+        "mean %.3f): the player's share %.3f ms median, %.3f ms mean\n",
+        still.medianMs, still.p90Ms, still.meanMs, playing.medianMs, playing.p90Ms, playing.meanMs,
+        playing.medianMs - still.medianMs, playing.meanMs - still.meanMs);
     std::printf("pictures shown %lld, skipped as late %lld (%.1f%%)\n", static_cast<long long>(playing.shown),
                 static_cast<long long>(playing.skipped),
                 100.0 * static_cast<double>(playing.skipped) /
