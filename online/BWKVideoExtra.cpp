@@ -1,5 +1,7 @@
 #include "BWKVideoExtra.h"
 
+#include "online/BWK_VideoAd_bs.h"
+
 void BWKVideoExtra::fields(bw::Fields<BWKVideoExtra>& f) {
     f("myvideoPlayer", &BWKVideoExtra::myvideoPlayer);
     f("adSymbol", &BWKVideoExtra::adSymbol);
@@ -35,7 +37,7 @@ void BWKVideoExtra::OnEnable() {
     hideTile();
     if (!myvideoPlayer || !myRawImage || VideoAdData_Current.vlink.empty()) return;
     myvideoPlayer->source = bw::VideoSource::Url;
-    myvideoPlayer->url = VideoAdData_Current.vlink;
+    myvideoPlayer->url = BWK_VideoAd_bs::playerAddress(VideoAdData_Current.vlink);
     myRawImage->texture = myvideoPlayer->texture();
     myRawImage->setAlpha(1);
     if (adSymbol) adSymbol->SetActive(true);

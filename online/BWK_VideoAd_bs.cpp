@@ -5,6 +5,7 @@
 #include "online/BWKVideoExtra.h"
 #include "online/Firebase_Manager_bs.h"
 #include "platform/net/net.h"
+#include "platform/services/services.h"
 
 void BWK_VideoAd_bs::Awake() {
     mee = this;
@@ -14,7 +15,7 @@ void BWK_VideoAd_bs::Awake() {
     if (!myvideoPlayer) return;
     myvideoPlayer->source = bw::VideoSource::Url;
     myvideoPlayer->playOnAwake = false;
-    if (!videoStaticLink.empty()) myvideoPlayer->url = videoStaticLink;
+    if (!videoStaticLink.empty()) myvideoPlayer->url = playerAddress(videoStaticLink);
     errorListener_ = myvideoPlayer->addErrorListener(
         [this](bw::VideoPlayer&, const std::string& m) { onPlaybackError(m); });
 }
@@ -44,6 +45,14 @@ void BWK_VideoAd_bs::stopForTile() {
     if (bw::VideoPlayer* p = player()) p->Stop();
 }
 
+std::string BWK_VideoAd_bs::playerAddress(const std::string& link) {
+    // A record may name an object of the file store ("videos/bus1.mp4") instead of a whole address:
+    // its download address then comes from the configured store.
+    if (link.empty() || link.find("://") != std::string::npos || !mee) return link;
+    if (auto* services = mee->engine().system<bw::ServicesSystem>()) return services->storageObjectUrl(link);
+    return link;
+}
+
 void BWK_VideoAd_bs::SetBWKvideoLink(const std::string& videoFileURl) {
     if (!mee) return;
     if (videoFileURl.empty()) {
@@ -54,7 +63,7 @@ void BWK_VideoAd_bs::SetBWKvideoLink(const std::string& videoFileURl) {
     // The chosen address feeds the player; a tile that shows the video now plays the new one.
     if (bw::VideoPlayer* p = player()) {
         bool showing = foundVideoImage && foundVideoImage->isShowing();
-        p->url = videoFileURl;
+        p->url = playerAddress(videoFileURl);
         if (showing) p->Play();
     }
 }

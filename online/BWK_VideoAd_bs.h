@@ -58,6 +58,9 @@ public:
     static void stopForTile();
 
     static void resetStatics();
+    // What the player is given for a record's link: the link itself, or for a file-store object name
+    // ("videos/bus1.mp4") its download address.
+    static std::string playerAddress(const std::string& link);
 
 private:
     void onPlaybackError(const std::string& message);

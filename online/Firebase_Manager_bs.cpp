@@ -26,6 +26,7 @@ std::string Firebase_Manager_bs::SentEvent::param(std::string_view key) const {
 void Firebase_Manager_bs::Awake() {
     mee = this;
     EngineSlot::bind(&engine());
+    getYoutubeLinksFromRest();
 }
 
 void Firebase_Manager_bs::send(SentEvent e) {

@@ -34,6 +34,9 @@ public:
 
     void Awake() override;
 
+    // Reads the three cross-promotion link records from the online database (BWK_VideoAd_bs).
+    static void getYoutubeLinksFromRest();
+
     // An event with no parameters ("ErroBusMemory").
     static void fireAnyEvent(const std::string& eventName);
     // The level-up event: level = the level being played, "car", "vcount".
