@@ -82,7 +82,7 @@ struct NetFixture : ::testing::Test {
             out = r;
             called = true;
         });
-        EXPECT_TRUE(http.waitIdle(10));
+        EXPECT_TRUE(http.waitIdle(60));
         EXPECT_TRUE(called);
         return out;
     }
@@ -125,20 +125,24 @@ TEST_F(NetFixture, EveryFailureIsOneLogLineAndAFailedAnswer) {
         httplib::Server probe;
         freePort = probe.bind_to_any_port("127.0.0.1");
     }
+    // Only the stall case is about time; the others get a timeout that a loaded machine or an emulated
+    // run (a 20 MB answer made under qemu) cannot reach.
+    constexpr long kPatient = 30000;
     struct Case {
         std::string url;
         bool json;
         long timeoutMs;
         const char* errorHas;
     } cases[] = {
+        // Another program may take the freed port meanwhile: any failure will do there.
         {"http://127.0.0.1:" + std::to_string(freePort) + "/x", false, 5000, ""},
-        {server.url("/fail500"), true, 5000, "HTTP 500: the disk is on fire"},
+        {server.url("/fail500"), true, kPatient, "HTTP 500: the disk is on fire"},
         {server.url("/stall"), false, 300, "timed out"},
-        {server.url("/truncated"), false, 5000, "cut short"},
-        {server.url("/huge"), false, 5000, "larger than"},
-        {server.url("/huge-chunked"), false, 5000, "larger than"},
-        {server.url("/bad.json"), true, 5000, "not valid JSON"},
-        {"ftp://127.0.0.1/file", false, 5000, ""},
+        {server.url("/truncated"), false, kPatient, "cut short"},
+        {server.url("/huge"), false, kPatient, "larger than"},
+        {server.url("/huge-chunked"), false, kPatient, "larger than"},
+        {server.url("/bad.json"), true, kPatient, "not valid JSON"},
+        {"ftp://127.0.0.1/file", false, kPatient, ""},
     };
     for (const auto& c : cases) {
         log.lines.clear();
