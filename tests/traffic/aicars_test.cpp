@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Slots, AiCarsSlotTest,
                                                     "AiCars Pos and Rots mismatch..!"},
                                            SlotCase{"NotARecording", "garbage", 2, 1, "not XML"},
                                            SlotCase{"OneTemplate", recording(50), 1, 0, "c2 xml ready..!"}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.what); });
 
 TEST_F(AiCarsTest, ARecordingArrivingLaterIsPreparedAndPlacedInThatFrame) {
     store.answerLater = true;
