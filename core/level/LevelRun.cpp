@@ -18,6 +18,9 @@ bool LevelRun::prepare(bw::Engine& engine, int level, int bus) {
     CurrentSelection::SelectedLevelTemp = level;
     PlayerPrefs::SetInt(GameEnum::SelectedLevel, level);
     PlayerPrefs::SetInt(GameEnum::selectedCar, bus);
+    // The menu stores the high quality when none is stored yet; a level started without the menu
+    // does the same, so the play scene's quality checker applies the high preset, not the low one.
+    if (!PlayerPrefs::HasKey(GameEnum::QualityKey)) PlayerPrefs::SetInt(GameEnum::QualityKey, 4);
 
     if (bw::SceneObject* old = CurrentSelection::currentSelectedBus.get()) engine.Destroy(old);
     // Built under a switched-off holder so that nothing of the bus wakes before the level places it.

@@ -5,6 +5,7 @@
 #include "core/level/GameOverController.h"
 #include "core/GameStatics.h"
 #include "core/level/HUDFPS.h"
+#include "core/level/inGameQualityChecker.h"
 #include "core/level/LevelCompleteUI.h"
 #include "core/level/M_GameManager.h"
 #include "core/level/M_PlayerController.h"
@@ -22,6 +23,7 @@ void registerLevelTypes(bw::ComponentRegistry& registry) {
     registry.add<PreLevelFail>();
     registry.add<PopUp>();
     registry.add<HUDFPS>();
+    registry.add<inGameQualityChecker>();
 }
 
 void resetLevelStatics() {
@@ -33,4 +35,5 @@ void resetLevelStatics() {
     PreLevelFail::resetStatics();
     PopUp::resetStatics();
     HUDFPS::resetStatics();
+    inGameQualityChecker::resetStatics();
 }

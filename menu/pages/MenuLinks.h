@@ -7,11 +7,8 @@
 #include <string>
 #include <utility>
 
-#if __has_include("core/inGameQualityChecker.h")
-#include "core/inGameQualityChecker.h"
-#define BW_MENU_HAS_QUALITY_CHECKER 1
-#endif
 #include "core/level/HUDFPS.h"
+#include "core/level/inGameQualityChecker.h"
 #include "core/pieces/SoundManager.h"
 #include "monetisation/AdManager.h"
 #include "monetisation/InAppController.h"
@@ -58,14 +55,8 @@ public:
     static std::string proLevelStartsDate() { return startsDate<Firebase_Manager_bs>(); }
 
     // The quality presets' marks on the frame-rate watch and the in-game quality checker.
-    static void setTempTestFPS(int fps) { writeTempTestFPS<HUDFPS>(fps); }
-    static void setInGameQuality(int preset) {
-#ifdef BW_MENU_HAS_QUALITY_CHECKER
-        writeQuality<inGameQualityChecker>(preset);
-#else
-        (void)preset;
-#endif
-    }
+    static void setTempTestFPS(int fps) { HUDFPS::tempTestFPS = fps; }
+    static void setInGameQuality(int preset) { inGameQualityChecker::currentQuality = preset; }
 
 private:
     template <class A>
@@ -111,14 +102,6 @@ private:
             return F::ProLevelStartsDate;
         else
             return "STARTS 22/03/2020";
-    }
-    template <class H>
-    static void writeTempTestFPS(int fps) {
-        if constexpr (requires { H::tempTestFPS = fps; }) H::tempTestFPS = fps;
-    }
-    template <class Q>
-    static void writeQuality(int preset) {
-        if constexpr (requires { Q::currentQuality = preset; }) Q::currentQuality = preset;
     }
 
 public:

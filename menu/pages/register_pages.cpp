@@ -9,6 +9,7 @@
 #include "menu/pages/MenuUI.h"
 #include "menu/pages/OnMouseButtonClick_bs.h"
 #include "menu/pages/OnlineBattleWelcome.h"
+#include "menu/pages/WaitingTime.h"
 #include "menu/pages/ProLevelButton.h"
 #include "menu/pages/SettingsUI.h"
 #include "menu/pages/StoreUi.h"
@@ -24,6 +25,7 @@ void registerMenuPageTypes(bw::ComponentRegistry& registry) {
     registry.add<Level_selection_UI>();
     registry.add<LevelsThemePage>();
     registry.add<OnlineBattleWelcome>();
+    registry.add<WaitingTime>();
     registry.add<ProLevelButton>();
     // Menu pages and utilities.
     registry.add<MenuUI>();
@@ -54,6 +56,7 @@ void resetMenuPageStatics() {
     UI_manager::resetStatics();
     Level_selection_UI::resetStatics();
     OnlineBattleWelcome::resetStatics();
+    WaitingTime::resetStatics();
     MenuLinks::proLevelTextFallback().clear();
     StoreUi::resetStatics();
     LoadingScreenAd::resetStatics();

@@ -222,16 +222,39 @@ def tutorial():
 # Pages
 
 
+def quality_dropdown(path, pos, size=(200, 56)):
+    """The graphics-quality dropdown (low, medium, high); its changes go to the quality checker."""
+    return ui("Quality", (0.5, 0.5), None, pos, size, [
+        img("pill", "#E6E0D2", raycast=True, sliced=True),
+        {"type": "Dropdown", "options": ["LOW", "MEDIUM", "HIGH"], "value": 2, "captionText": path + "/Caption",
+         "itemHeight": 52, "onValueChanged": ["Quality:OnChangeDropDownMenu"]}], [
+        ui("Caption", (0, 0), (1, 1), (0, 0), (0, 0), [text("HIGH", 24, INK)])])
+
+
 def pause_page():
-    return page("PausePage", [panel("Panel", (520, 440), [
-        label("Title", "PAUSED", (0, 160), (460, 70), 52, INK),
-        button("Resume", (0, 60), (320, 76), [GM + ":OnResumeButton"], GREEN, "button", "play", "RESUME",
+    panel_path = "Canvas/PausePage/Panel"
+    return page("PausePage", [panel("Panel", (520, 520), [
+        label("Title", "PAUSED", (0, 200), (460, 70), 52, INK),
+        button("Resume", (0, 100), (320, 76), [GM + ":OnResumeButton"], GREEN, "button", "play", "RESUME",
                sound=False),
-        button("Restart", (0, -30), (320, 76), [GM + ":RestartButtonInPause"], ORANGE, "button", "retry", "RESTART",
+        button("Restart", (0, 10), (320, 76), [GM + ":RestartButtonInPause"], ORANGE, "button", "retry", "RESTART",
                sound=False),
-        button("Menu", (0, -120), (320, 76), [GM + ":MainMenuButtonInPause"], BLUE, "button", "home", "MENU",
+        button("Menu", (0, -80), (320, 76), [GM + ":MainMenuButtonInPause"], BLUE, "button", "home", "MENU",
                sound=False),
+        label("QualityLabel", "GRAPHICS", (-90, -175), (150, 50), 24, INK),
+        quality_dropdown(panel_path + "/Quality", (80, -175)),
     ])])
+
+
+def quality_warning():
+    """The red border that blinks when the frame rate is too low."""
+    edge = "#FF2A2AD0"
+    return stretch("QualityWarning", children=[
+        ui("Top", (0, 1), (1, 1), (0, 0), (0, 14), [img("", edge)], pivot=(0.5, 1)),
+        ui("Bottom", (0, 0), (1, 0), (0, 0), (0, 14), [img("", edge)], pivot=(0.5, 0)),
+        ui("Left", (0, 0), (0, 1), (0, 0), (14, 0), [img("", edge)], pivot=(0, 0.5)),
+        ui("Right", (1, 0), (1, 1), (0, 0), (14, 0), [img("", edge)], pivot=(1, 0.5)),
+    ], active=False)
 
 
 def complete_page():
@@ -404,7 +427,7 @@ def scene():
     canvas = {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720],
                                                 "matchWidthOrHeight": 0.5}],
               "children": [hud_node, driving_controls(), tutorial(), fuel_popup(), pause_page(), revive_page(),
-                           resume_popup(), game_over_page(), fail_page(), loading()]}
+                           resume_popup(), game_over_page(), fail_page(), loading(), quality_warning()]}
     confetti = {"name": "Confetti", "position": [0, 1.5, 9], "active": False, "components": [
         {"type": "ParticleSystem", "emissionCount": 60, "color": [1.0, 0.85, 0.25, 1.0],
          "endColor": [0.3, 0.7, 1.0, 0.0], "startSpeed": 8.0, "spreadAngle": 50.0, "lifetime": 2.0, "gravity": 0.4,
@@ -426,6 +449,10 @@ def scene():
             {"type": "Camera", "fieldOfView": 50, "nearClip": 0.3, "farClip": 1200, "depth": 1},
             {"type": "RCC_Camera", "distance": 9, "height": 2.2, "lookAtHeight": 1.4, "rotationDamping": 1.2}]},
         canvas,
+        {"name": "Quality", "components": [
+            {"type": "inGameQualityChecker", "WarningBorder": "Canvas/QualityWarning", "directionalLight": "Sun",
+             "QualityDropDown": "Canvas/PausePage/Panel/Quality"},
+            {"type": "HUDFPS", "changeQualtiyWarning": "Quality"}]},
     ] + traffic()
     return {"comment": "The play scene: the level manager, the level screen and its pages; the level comes from "
                        "Levels/L<index + 1>, the bus from the menu. Written by tools/levels/gen_play_scene.py; edit "
