@@ -92,7 +92,7 @@ void GameOverController::LevelCompleted() {
 
     stop("warningbeep");
     if (gm && gm->timeText) gm->timeText->gameObject()->SetActive(false);
-    stop("bg");
+    M_GameManager::stopLevelMusic();
     play("Cheer");
     play("levelcomplete");
 
@@ -147,7 +147,7 @@ void GameOverController::LevelFailed() {
 
     stop("warningbeep");
     if (gm && gm->timeText) gm->timeText->gameObject()->SetActive(false);
-    stop("bg");
+    M_GameManager::stopLevelMusic();
     stop("Cheer");
     play("levelfail");
 

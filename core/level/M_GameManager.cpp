@@ -102,6 +102,14 @@ void M_GameManager::resetStatics() {
     PlayerCarAlive = false;
 }
 
+namespace {
+const char* const kMusic[] = {"bg", "bg1", "bg2"};  // the level's music tracks, one picked per level
+}  // namespace
+
+void M_GameManager::stopLevelMusic() {
+    for (const char* track : kMusic) stop(track);
+}
+
 void M_GameManager::play(const std::string& name) {
     if (SoundManager::_instance) SoundManager::_instance->play(name);
 }
@@ -133,7 +141,6 @@ void M_GameManager::Start() {
     trace += std::to_string(PlayerPrefs::GetInt(GameEnum::selectedCar, 0));
     engine().log().error(trace);
     BWK_VideoAd_bs::hide();
-    static const char* const kMusic[] = {"bg", "bg1", "bg2"};
     play(kMusic[engine().random().Range(0, 3)]);
     InvokeRepeating("Gametimer", 1, 1);
     LevelsStartPoint();
@@ -184,7 +191,11 @@ void M_GameManager::LevelsStartPoint() {
     }
 
     Invoke("startCheckingDelay", 2);
-    if (timeText) timeText->gameObject()->SetActive(true);
+    if (timeText) {
+        timeText->gameObject()->SetActive(true);
+        // The level's time limit is shown while the passengers board; the clock counts from it later.
+        if (mission) timeText->setNumber(mission->missionValue);
+    }
     if (noLevelIndexWalk(level)) isGameStarted = true;
 }
 
@@ -463,4 +474,14 @@ void M_GameManager::Update() {
     const bw::InputState& in = engine().input();
     if (in.GetKeyDown(bw::Key::L)) LevelCompleted();
     if (in.GetKeyDown(bw::Key::F)) LevelFailed();
+    // The device's back key: closes the pause page, otherwise does what the level screen's back button
+    // does (gives the level up; once the bus is out of play, back to the menu).
+    if (in.backPressed) {
+        if (shown(PausePage))
+            OnResumeButton();
+        else if (preLevel && preLevel->gameObject()->activeInHierarchy())
+            preLevel->NothanksButton();  // the revive offer open: back declines it
+        else
+            EscapeToLevelFailOrCarSelection();
+    }
 }

@@ -69,6 +69,8 @@ public:
     void generateCarAtSavePoint();
     static void addTimerInGame(int timeToAdd);
     void EscapeToLevelFailOrCarSelection();
+    // Stops the level's music, whichever of the tracks the level start picked.
+    static void stopLevelMusic();
 
     // Buttons.
     void OnPauseButton();

@@ -69,6 +69,7 @@ void PreLevelFail::OnEnable() {
 
     if (gm) gm->isGameStarted = false;
     if (img) img->fillAmount = 0;
+    videoAsked_ = false;
     CancelInvoke("delayFailPage");
 
     lastTimeIsAllCars = !lastTimeIsAllCars;
@@ -100,6 +101,7 @@ void PreLevelFail::keepChecking() {
 }
 
 void PreLevelFail::saveButton() {
+    videoAsked_ = true;
     if (M_GameManager::max) M_GameManager::max->afterRingFilled();
 }
 
@@ -121,6 +123,7 @@ void PreLevelFail::watch5VideosButtonClick() {
         engine().log().error("skipping the level needs the ad orchestrator");
         return;
     }
+    videoAsked_ = true;
     bw::Ref<PreLevelFail> self(this);
     AdManager::instance->ShowRewardVideoWithCallback([self](bool rewarded) {
         PreLevelFail* p = self.get();
@@ -152,7 +155,9 @@ void PreLevelFail::UnlockAllLevels_BtnClick() {
 }
 
 void PreLevelFail::Update() {
-    if (!img || ringSeconds <= 0) return;
+    if (!img || ringSeconds <= 0 || videoAsked_ || img->fillAmount >= 1.0f) return;
     float f = img->fillAmount + engine().time().unscaledDeltaTime / ringSeconds;
     img->fillAmount = f > 1.0f ? 1.0f : f;
+    // The time to take the offer is up: it ends as if declined, as such countdowns do.
+    if (f >= 1.0f) NothanksButton();
 }

@@ -20,10 +20,11 @@ public:
     bw::Ref<bw::SceneObject> WatchVideoToLC;     // the skip-the-level offer
     bw::Ref<bw::SceneObject> UnLAllLevels;       // the all-levels purchase offer
     bw::Ref<bw::SceneObject> UnLAllcars;         // the all-buses purchase offer
-    float ringSeconds = 6.0f;  // s of real time for the countdown ring to fill (a visual only)
+    float ringSeconds = 6.0f;                    // s of real time for the countdown ring to fill
 
     void OnEnable() override;
-    // Fills the countdown ring while the page is open; declining stays the player's choice.
+    // Fills the countdown ring while the page is open; a full ring ends the offer as declined, unless
+    // the player has asked for a video meanwhile (the ring then stops where it is).
     void Update() override;
     void OnDisable() override;
 
@@ -44,4 +45,5 @@ public:
 
 private:
     bool openedOnce_ = false;
+    bool videoAsked_ = false;  // a video was asked for since the page opened: the ring waits
 };

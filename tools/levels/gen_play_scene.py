@@ -120,7 +120,10 @@ def star_row(prefix, y, size, gap, path, with_stars=True):
 def hud():
     stars, star_paths = star_row("Hud", 0, 46, 58, "Canvas/HUD/StarsPanel")
     kids = [
-        ui("TimePanel", (0, 1), None, (24, -20), (200, 66), [img("pill", HUD_BG, sliced=True)], [
+        # Gives the level up (the device's back key does the same).
+        button("BackButton", (24, -20), (66, 66), [GM + ":EscapeToLevelFailOrCarSelection"], "#FFFFFF30", "circle",
+               "arrow_left", amin=(0, 1), pivot=(0, 1)),
+        ui("TimePanel", (0, 1), None, (104, -20), (200, 66), [img("pill", HUD_BG, sliced=True)], [
             ui("Clock", (0, 0.5), None, (40, 0), (44, 44), [img("clock", "#FFFFFF")]),
             ui("Time", (0, 0.5), None, (125, 0), (120, 60),
                [text("", 40, "#FFEB04", "MiddleLeft"), {"type": "PingPong", "enabled": False, "X": 1.15, "Y": 1.15,

@@ -137,5 +137,14 @@ TEST_F(ClockTest, RunningOutWithoutTheOfferFailsTheLevelForTime) {
     EXPECT_EQ(lastEvent("level_end")->param("failcoz"), "time");
 }
 
+TEST_F(ClockTest, TheLimitIsShownWhileThePassengersBoard) {
+    SceneOptions o;
+    o.missionValue = 20;
+    openLevel(o);
+    ASSERT_FALSE(gm().isGameStarted);
+    EXPECT_TRUE(shown("Canvas/Time"));
+    EXPECT_EQ(timeText().text(), "20") << "the clock panel was blank while they boarded";
+}
+
 }  // namespace
 }  // namespace level_test

@@ -1,6 +1,7 @@
 // The end of a level: stars, the end-of-level timeline, the complete page with its coins, unlock and
 // double coins, the failed page's latch, escape, and what the bus meets on the way.
 #include "core/pieces/DashCollider.h"
+#include "core/pieces/SoundManager.h"
 #include "level_fixture.h"
 #include "platform/physics/physics.h"
 
@@ -381,6 +382,71 @@ TEST_F(FinishTest, MarkersTargetsAndFuelAreas) {
     EXPECT_TRUE(log_->contains("glass breaking started"));
     EXPECT_FALSE(find("L1/Target/Piece0")->GetComponent<bw::Rigidbody>()->isKinematic());
     EXPECT_FALSE(find("L1/Target/Piece1")->GetComponent<bw::Rigidbody>()->isKinematic());
+}
+
+// Both result pages stop the level's music, whichever track the level start picked.
+TEST_F(FinishTest, ResultPagesStopWhicheverMusicPlays) {
+    for (const char* track : {"bg", "bg1", "bg2"})
+        for (bool completed : {true, false}) {
+            SCOPED_TRACE(std::string(track) + (completed ? " completed" : " failed"));
+            TearDown();
+            SetUp();
+            drive();
+            for (const char* t : {"bg", "bg1", "bg2"}) SoundManager::_instance->Stop(t);
+            SoundManager::_instance->play(track);
+            ASSERT_TRUE(playing(track));
+            if (completed)
+                gm().LevelCompleted();
+            else
+                results().LevelFailed();
+            EXPECT_FALSE(playing(track));
+        }
+}
+
+// The device's back key gives the level up as the level screen's back button does, closes the pause
+// page, declines an open revive offer, and from the failed page goes back to the menu.
+TEST_F(FinishTest, TheBackKey) {
+    struct Case {
+        const char* name;
+        int before;  // 0: driving, 1: paused, 2: revive offer open, 3: failed page shown
+        const char* after;
+    };
+    const Case cases[] = {{"driving", 0, "failed by escape"},
+                          {"paused", 1, "resumed"},
+                          {"revive offer", 2, "declined"},
+                          {"failed page", 3, "menu"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        drive(/*withAdManager=*/true);
+        if (c.before == 1) gm().OnPauseButton();
+        if (c.before == 2) {
+            gm().LevelFailed();
+            e().stepFrames(1);
+        }
+        if (c.before == 3) results().LevelFailed();
+        e().input().pressKey(bw::Key::Escape);
+        e().stepFrames(1);
+        e().input().releaseKey(bw::Key::Escape);
+        e().input().beginFrame();  // as the input module does at each frame's start
+        e().stepFrames(1);
+        const std::string after = c.after;
+        if (after == "failed by escape") {
+            EXPECT_TRUE(results().isLevelFailed);
+            EXPECT_FALSE(shown("Canvas/Revive"));
+            EXPECT_EQ(lastEvent("level_end")->param("failcoz"), "escape");
+        } else if (after == "resumed") {
+            EXPECT_FALSE(shown("Canvas/Pause"));
+            EXPECT_EQ(e().time().timeScale, 1.0f);
+            EXPECT_FALSE(results().isLevelFailed);
+        } else if (after == "declined") {
+            EXPECT_FALSE(shown("Canvas/Revive"));
+            EXPECT_TRUE(results().isLevelFailed);
+        } else {
+            EXPECT_EQ(e().activeSceneName(), "MainMenu");
+        }
+    }
 }
 
 }  // namespace

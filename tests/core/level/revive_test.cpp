@@ -275,5 +275,32 @@ TEST_F(ReviveTest, TheResumePopupResumesAfterAVideo) {
     EXPECT_EQ(mission().missionValue, 80);
 }
 
+// The countdown ring: when it is full the offer ends as declined, unless a video was asked for.
+TEST_F(ReviveTest, AFullRingEndsTheOfferAsDeclinedUnlessAVideoWasAsked) {
+    struct Case {
+        const char* name;
+        bool askRevive;
+        bool failed;
+    };
+    for (Case c :
+         {Case{"nothing pressed", false, true}, Case{"revive asked, video still playing", true, false}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        drive(/*withAdManager=*/true);
+        gm().LevelFailed();
+        e().stepFrames(1);
+        ASSERT_TRUE(shown("Canvas/Revive"));
+        if (c.askRevive) revivePage().saveButton();
+        seconds(revivePage().ringSeconds - 0.5);
+        EXPECT_TRUE(shown("Canvas/Revive")) << "the ring is not full yet";
+        EXPECT_FALSE(results().isLevelFailed);
+        seconds(0.7);
+        EXPECT_EQ(shown("Canvas/Revive"), !c.failed);
+        EXPECT_EQ(results().isLevelFailed, c.failed);
+        EXPECT_EQ(shown("Canvas/Fail"), c.failed);
+    }
+}
+
 }  // namespace
 }  // namespace level_test

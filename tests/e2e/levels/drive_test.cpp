@@ -296,3 +296,21 @@ TEST(BusSounds, TheBusHumsInThePlayScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// The level screen's back button gives the level up; from the failed page it leads back to the menu.
+TEST(LevelScreen, TheBackButtonGivesTheLevelUp) {
+    bw::test::TempDir data;
+    PlaySession s(data.str());
+    ASSERT_TRUE(s.start(0, 0, false));
+    s.engine().stepSeconds(1.0);
+    EXPECT_EQ(s.tap("Canvas/HUD/BackButton"), "");
+    s.engine().stepFrames(5);
+    LevelSummary r = LevelRun::summary();
+    EXPECT_EQ(r.result, "failed");
+    EXPECT_EQ(r.fail_cause, "escape");
+    EXPECT_EQ(r.coins, 0);
+}
+
+}  // namespace
