@@ -110,9 +110,15 @@ TEST(WaterRun, DecliningTheReviveFailsTheLevelWithWaterAsTheCause) {
                     RoutePoint{shore, 20}, RoutePoint{water, 0}};
     route.prepare();
 
-    LevelSummary s = play.runUntilResult(90);
-    EXPECT_EQ(s.result, "running");
+    // Until the offer opens (its countdown would decline it by itself six seconds later).
+    auto offerOpen = [&play] {
+        bw::SceneObject* page = play.find("Canvas/PreLevelFail");
+        return page && page->activeInHierarchy();
+    };
+    while (!offerOpen() && play.engine().time().time < 90) play.engine().stepFrames(1);
     bw::SceneObject* revive = play.find("Canvas/PreLevelFail");
+    LevelSummary s = LevelRun::summary();
+    EXPECT_EQ(s.result, "running");
     ASSERT_TRUE(revive && revive->activeInHierarchy()) << "no revive offer: " << report(play.engine());
     EXPECT_FALSE(M_PlayerController::max) << "the water did not take the bus";
     EXPECT_EQ(Firebase_Manager_bs::currentReason, failCoz::water);
