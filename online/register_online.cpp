@@ -9,6 +9,7 @@
 
 void registerOnlineTypes(bw::ComponentRegistry& registry) {
     registry.add<Firebase_Manager_bs>();
+    registry.add<BWK_2020_FirebaseManager>();
     registry.add<BWK_VideoAd_bs>();
     registry.add<BWKVideoAdButton>();
     registry.add<BWKVideoExtra>();

@@ -1,7 +1,8 @@
 // How the menu scene reaches the long-lived services and the pieces that other work provides: the sound
 // player, the ad orchestrator, purchases, the remote-configuration values and the in-game quality
 // watch. Every call tests that its target is there first; members that a service has not grown yet
-// are looked for at compile time, so the menu keeps its built-in defaults until they arrive.
+// are looked for at compile time, so the menu keeps its built-in defaults until they arrive (the
+// remote values of the online-services manager are read directly).
 #pragma once
 
 #include <string>
@@ -49,10 +50,10 @@ public:
     }
 
     // Remote-configuration values of the pro level, with their built-in defaults.
-    static int proLevelRequireLevels() { return requireLevels<Firebase_Manager_bs>(); }
-    static std::string proLevelText() { return readText<Firebase_Manager_bs>(); }
-    static void setProLevelText(const std::string& text) { writeText<Firebase_Manager_bs>(text); }
-    static std::string proLevelStartsDate() { return startsDate<Firebase_Manager_bs>(); }
+    static int proLevelRequireLevels() { return Firebase_Manager_bs::ProLevel_requireLevels; }
+    static std::string proLevelText() { return Firebase_Manager_bs::ProLevelText; }
+    static void setProLevelText(const std::string& text) { Firebase_Manager_bs::ProLevelText = text; }
+    static std::string proLevelStartsDate() { return Firebase_Manager_bs::ProLevelStartsDate; }
 
     // The quality presets' marks on the frame-rate watch and the in-game quality checker.
     static void setTempTestFPS(int fps) { HUDFPS::tempTestFPS = fps; }
@@ -74,40 +75,5 @@ private:
         if constexpr (requires { ads->RewardToWatchAnotherVideo; })
             if (ads) return ads->RewardToWatchAnotherVideo;
         return fallback;
-    }
-    template <class F>
-    static int requireLevels() {
-        if constexpr (requires { F::ProLevel_requireLevels; })
-            return F::ProLevel_requireLevels;
-        else
-            return 0;
-    }
-    template <class F>
-    static std::string readText() {
-        if constexpr (requires { F::ProLevelText; })
-            return F::ProLevelText;
-        else
-            return proLevelTextFallback();
-    }
-    template <class F>
-    static void writeText(const std::string& text) {
-        if constexpr (requires { F::ProLevelText = text; })
-            F::ProLevelText = text;
-        else
-            proLevelTextFallback() = text;
-    }
-    template <class F>
-    static std::string startsDate() {
-        if constexpr (requires { F::ProLevelStartsDate; })
-            return F::ProLevelStartsDate;
-        else
-            return "STARTS 22/03/2020";
-    }
-
-public:
-    // Holds the pro-level message while the online-services manager has no field for it.
-    static std::string& proLevelTextFallback() {
-        static std::string text;
-        return text;
     }
 };

@@ -57,7 +57,6 @@ void resetMenuPageStatics() {
     Level_selection_UI::resetStatics();
     OnlineBattleWelcome::resetStatics();
     WaitingTime::resetStatics();
-    MenuLinks::proLevelTextFallback().clear();
     StoreUi::resetStatics();
     LoadingScreenAd::resetStatics();
 }
