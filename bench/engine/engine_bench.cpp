@@ -36,8 +36,8 @@ void BM_FrameWith5000ObjectsTwoComponents(benchmark::State& state) {
     e.stepFrames(3);  // first-frame hooks and list growth are done
     long long before = bench::allocationCount();
     for (auto _ : state) e.step(1.0f / 60);
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FrameWith5000ObjectsTwoComponents)->Unit(benchmark::kMillisecond);
 
@@ -54,8 +54,8 @@ void BM_Frame1000DelayedCalls1000Routines(benchmark::State& state) {
     e.stepFrames(3);
     long long before = bench::allocationCount();
     for (auto _ : state) e.step(1.0f / 60);
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations()));
     state.counters["pending_calls"] = static_cast<double>(e.pendingDelayedCalls());
     state.counters["live_routines"] = static_cast<double>(e.liveRoutines());
 }

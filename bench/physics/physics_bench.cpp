@@ -90,7 +90,8 @@ struct Track {
         lib = std::make_unique<ContentLibrary>(engine, registry, dir && *dir ? dir : BW_SOURCE_CONTENT_DIR);
         engine.setTemplateLoader([this](std::string_view p) { return lib->loadTemplate(p); });
         engine.Instantiate(engine.Load("Tracks/TestTrack"));
-        SceneObject* bus = engine.Instantiate(engine.Load("Vehicles/B1"), Vec3{100, 0, 900}, Quat::identity());
+        SceneObject* bus =
+            engine.Instantiate(engine.Load("Vehicles/B1"), Vec3{100, 0, 900}, Quat::identity());
         car = bus->GetComponent<RCC_CarController>();
         car->externalController = true;
         car->useFuel = false;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-
 namespace {
 
 constexpr float kKmh = 3.6f;             // km/h per m/s

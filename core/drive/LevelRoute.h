@@ -67,8 +67,8 @@ private:
     size_t segmentEnd(float along) const;  // index of the end of the segment `along` lies on, 1..size-1
     float projectOn(bw::Vec3 p, int segment, float& distSq) const;
 
-    std::vector<bw::Vec3> world_;                 // m, world space
-    std::vector<float> dist_;                     // m along the route at each point
-    std::vector<float> plan_;                     // km/h planned at each point
-    uint64_t preparedVersion_ = 0;                // the transform version the world points were made for
+    std::vector<bw::Vec3> world_;   // m, world space
+    std::vector<float> dist_;       // m along the route at each point
+    std::vector<float> plan_;       // km/h planned at each point
+    uint64_t preparedVersion_ = 0;  // the transform version the world points were made for
 };

@@ -7,10 +7,10 @@
 #include "platform/engine/engine.h"
 
 struct LevelInfo {
-    int levelMultiplier = 0;              // authored; nothing reads it
-    std::vector<std::string> LevelName;   // authored level names
-    std::vector<int> carPrice;            // authored bus prices (the menu has its own)
-    std::vector<int> rewards;             // coins paid for completing level index i
+    int levelMultiplier = 0;                // authored; nothing reads it
+    std::vector<std::string> LevelName;     // authored level names
+    std::vector<int> carPrice;              // authored bus prices (the menu has its own)
+    std::vector<int> rewards;               // coins paid for completing level index i
     std::vector<std::string> playerStatus;  // authored texts
 
     // The reward of level index i; 0 (and false) when the asset has no entry for it.

@@ -4,7 +4,9 @@
 
 // Without a bound store (a misconfigured test) reads give the defaults and writes go nowhere.
 int PlayerPrefs::GetInt(std::string_view key, int def) { return prefs_ ? prefs_->GetInt(key, def) : def; }
-float PlayerPrefs::GetFloat(std::string_view key, float def) { return prefs_ ? prefs_->GetFloat(key, def) : def; }
+float PlayerPrefs::GetFloat(std::string_view key, float def) {
+    return prefs_ ? prefs_->GetFloat(key, def) : def;
+}
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view def) {
     return prefs_ ? prefs_->GetString(key, def) : std::string(def);
 }

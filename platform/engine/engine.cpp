@@ -326,9 +326,15 @@ void Engine::runUpdates(int which) {
         Component* c = l[i];
         if (!c->live_ || !c->started_ || !(c->hooks_ & bit)) continue;
         switch (which) {
-            case 0: c->Update(); break;
-            case 1: c->LateUpdate(); break;
-            default: c->FixedUpdate(); break;
+            case 0:
+                c->Update();
+                break;
+            case 1:
+                c->LateUpdate();
+                break;
+            default:
+                c->FixedUpdate();
+                break;
         }
         if (!(c->hooks_ & bit)) listsDirty_[which] = true;
     }
@@ -492,14 +498,16 @@ void Engine::processDestroys() {
             ch.erase(std::remove(ch.begin(), ch.end(), &o->transform_), ch.end());
         }
     }
-    roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [](SceneObject* o) { return o->destroyQueued_; }),
-                 roots_.end());
+    roots_.erase(
+        std::remove_if(roots_.begin(), roots_.end(), [](SceneObject* o) { return o->destroyQueued_; }),
+        roots_.end());
     for (auto* o : dead) {
         for (auto& c : o->components_) c->markDead();
         o->markDead();
     }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyQueued_; }),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyQueued_; }),
+        objects_.end());
 }
 
 SceneObject* Engine::Find(std::string_view nameOrPath) {
@@ -565,8 +573,9 @@ void Engine::completeResourceRequests() {
     auto& rr = resourceRequests_;
     for (auto& r : rr)
         if (r->requestFrame < time_.frameCount) ready.push_back(r);
-    rr.erase(std::remove_if(rr.begin(), rr.end(), [&](auto& r) { return r->requestFrame < time_.frameCount; }),
-             rr.end());
+    rr.erase(
+        std::remove_if(rr.begin(), rr.end(), [&](auto& r) { return r->requestFrame < time_.frameCount; }),
+        rr.end());
     for (auto& r : ready) {
         r->asset = Load(r->path);
         r->isDone = true;

@@ -6,7 +6,8 @@ Quat Quat::lookRotation(Vec3 dir, Vec3 up) {
     Vec3 f = dir.normalized();
     if (f.sqrLength() < 1e-12f) return identity();
     Vec3 r = cross(up, f);
-    if (r.sqrLength() < 1e-12f) r = cross(Vec3{0, 0, 1}, f).sqrLength() > 1e-12f ? cross(Vec3{1, 0, 0}, f) : Vec3{1, 0, 0};
+    if (r.sqrLength() < 1e-12f)
+        r = cross(Vec3{0, 0, 1}, f).sqrLength() > 1e-12f ? cross(Vec3{1, 0, 0}, f) : Vec3{1, 0, 0};
     r = r.normalized();
     Vec3 u = cross(f, r);
     // Rotation matrix with columns r, u, f.
@@ -64,7 +65,8 @@ Quat slerp(Quat a, Quat b, float t) {
         d = -d;
     }
     if (d > 0.9995f) {
-        return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+        return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                    a.w + (b.w - a.w) * t}
             .normalized();
     }
     float th = std::acos(d);

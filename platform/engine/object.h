@@ -77,10 +77,7 @@ public:
         return *this;
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) {
-        set(o.get());
-    }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) { set(o.get()); }
 
     T* get() const { return static_cast<T*>(raw()); }
     T* operator->() const { return get(); }

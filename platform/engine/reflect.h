@@ -191,9 +191,13 @@ struct FieldInfo {
 
 class FieldTable;
 template <class T>
-concept HasFields = requires(FieldTable& f) { T::fields(f); };
+concept HasFields = requires(FieldTable& f) {
+    T::fields(f);
+};
 template <class T>
-concept HasMethods = requires(MethodTable& m) { T::methods(m); };
+concept HasMethods = requires(MethodTable& m) {
+    T::methods(m);
+};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -221,7 +225,7 @@ public:
         add(std::move(fi));
     }
     template <class U, class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void operator()(std::string name, E U::*member, std::vector<EnumEntry> entries) {
         FieldInfo fi;
         fi.name = std::move(name);

@@ -21,14 +21,16 @@ class Routine {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double wakeTime = 0;          // game or real time at which a Seconds wait ends
-        uint64_t wakeFrame = 0;       // frame at which a Frame wait ends
-        std::function<bool()> until;  // condition of an Until wait
+        double wakeTime = 0;                         // game or real time at which a Seconds wait ends
+        uint64_t wakeFrame = 0;                      // frame at which a Frame wait ends
+        std::function<bool()> until;                 // condition of an Until wait
         std::coroutine_handle<promise_type> child;   // routine this one waits for
         std::coroutine_handle<promise_type> parent;  // routine waiting for this one
         class Engine* engine = nullptr;
 
-        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Routine get_return_object() {
+            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

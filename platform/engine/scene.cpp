@@ -279,7 +279,9 @@ void Component::setEnabled(bool on) {
     }
 }
 
-void Component::Invoke(std::string_view method, float delay) { engine().scheduleCall(this, method, delay, 0); }
+void Component::Invoke(std::string_view method, float delay) {
+    engine().scheduleCall(this, method, delay, 0);
+}
 
 void Component::InvokeRepeating(std::string_view method, float delay, float rate) {
     engine().scheduleCall(this, method, delay, rate > 0 ? rate : 0);

@@ -22,12 +22,12 @@ class Component;
 
 // What a trigger or collision contact tells the components of both objects.
 struct Contact {
-    SceneObject* other = nullptr;      // the other object
+    SceneObject* other = nullptr;        // the other object
     Component* otherCollider = nullptr;  // the other side's collider component
-    Vec3 point;                        // a contact point in world space (collisions)
-    Vec3 normal;                       // contact normal pointing at this object
-    Vec3 relativeVelocity;             // other's velocity minus this one's, m/s
-    float impulse = 0;                 // N*s applied in the step (collisions)
+    Vec3 point;                          // a contact point in world space (collisions)
+    Vec3 normal;                         // contact normal pointing at this object
+    Vec3 relativeVelocity;               // other's velocity minus this one's, m/s
+    float impulse = 0;                   // N*s applied in the step (collisions)
 };
 
 // A pointer (touch or mouse) as the user interface reports it to components.
@@ -113,7 +113,7 @@ private:
     const ComponentType* type_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
-    bool live_ = false;      // OnEnable called and OnDisable not yet
+    bool live_ = false;  // OnEnable called and OnDisable not yet
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyQueued_ = false;

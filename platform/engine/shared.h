@@ -27,17 +27,63 @@ struct Touch {
 // Keys the game and the platform name; the input module maps SDL's keys onto these.
 enum class Key : uint16_t {
     None = 0,
-    Up, Down, Left, Right,
-    W, A, S, D,
-    Space, Escape, Return, Backspace, Tab,
-    L, F, H, P, M, R, N, C, G, Q, E,
-    F1, F2, F11, F12,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Up,
+    Down,
+    Left,
+    Right,
+    W,
+    A,
+    S,
+    D,
+    Space,
+    Escape,
+    Return,
+    Backspace,
+    Tab,
+    L,
+    F,
+    H,
+    P,
+    M,
+    R,
+    N,
+    C,
+    G,
+    Q,
+    E,
+    F1,
+    F2,
+    F11,
+    F12,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
     LeftShift,
     Count
 };
 
-enum class GamepadButton : uint8_t { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight, Count };
+enum class GamepadButton : uint8_t {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DPadUp,
+    DPadDown,
+    DPadLeft,
+    DPadRight,
+    Count
+};
 
 struct InputState {
     static constexpr int kMaxTouches = 10;
@@ -49,7 +95,7 @@ struct InputState {
     bool keyUp[static_cast<int>(Key::Count)] = {};    // went up this frame
 
     bool gamepadConnected = false;
-    float gamepadLeftX = 0, gamepadLeftY = 0;  // -1..1, +y up
+    float gamepadLeftX = 0, gamepadLeftY = 0;               // -1..1, +y up
     float gamepadLeftTrigger = 0, gamepadRightTrigger = 0;  // 0..1
     bool padHeld[static_cast<int>(GamepadButton::Count)] = {};
     bool padDown[static_cast<int>(GamepadButton::Count)] = {};
@@ -94,7 +140,7 @@ using Image = Texture2D;  // the pixel buffer's former name, kept for modules' i
 }  // namespace detail
 
 struct Vertex2D {
-    float x, y;     // screen pixels, origin bottom left
+    float x, y;  // screen pixels, origin bottom left
     float u, v;
     uint32_t rgba;  // packed 0xAABBGGRR
 };
@@ -129,8 +175,8 @@ inline uint32_t packColor(Color c) {
 // Facts and hand-offs shared across the modules of one engine.
 struct SharedState {
     InputState input;
-    DrawList2D ui;        // filled by the UI each frame, drawn by the renderer
-    int screenWidth = 1280;   // drawable size in pixels
+    DrawList2D ui;           // filled by the UI each frame, drawn by the renderer
+    int screenWidth = 1280;  // drawable size in pixels
     int screenHeight = 720;
     float dpiScale = 1.0f;
     bool windowOpen = false;  // a real window exists (not headless)

@@ -23,7 +23,8 @@ struct SceneTest : ::testing::Test {
     Engine engine;
     std::vector<std::pair<std::string, int>> loaded;
     void SetUp() override {
-        engine.addScene({"Start", 0, [](Engine& e) { e.CreateObject("StartThing")->AddComponent<Counter>(); }});
+        engine.addScene(
+            {"Start", 0, [](Engine& e) { e.CreateObject("StartThing")->AddComponent<Counter>(); }});
         engine.addScene({"MainMenu", 1, [](Engine& e) { e.CreateObject("MenuThing"); }});
         engine.addSceneLoadedListener([this](const std::string& n, int i) { loaded.emplace_back(n, i); });
         engine.LoadSceneNow("Start");
