@@ -8,7 +8,9 @@
 
 namespace bw::bench {
 inline std::atomic<long long> allocations{0};
+inline thread_local long long threadAllocations = 0;  // made by the calling thread
 inline long long allocationCount() { return allocations.load(std::memory_order_relaxed); }
+inline long long threadAllocationCount() { return threadAllocations; }
 }  // namespace bw::bench
 
 // The replacements below pair malloc with free on purpose.
@@ -16,16 +18,19 @@ inline long long allocationCount() { return allocations.load(std::memory_order_r
 
 void* operator new(std::size_t n) {
     bw::bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    ++bw::bench::threadAllocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) {
     bw::bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    ++bw::bench::threadAllocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new(std::size_t n, std::align_val_t a) {
     bw::bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    ++bw::bench::threadAllocations;
     if (void* p = std::aligned_alloc(static_cast<std::size_t>(a), (n + static_cast<std::size_t>(a) - 1) &
                                                                       ~(static_cast<std::size_t>(a) - 1)))
         return p;

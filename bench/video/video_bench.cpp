@@ -1,8 +1,9 @@
 // The video player's figures with a 320x180, 30 fps promotion video:
 //   - main-thread time of a frame with a tile playing, minus the same frame with the tile showing a
 //     still picture (the difference is the player's share: taking the frame that is due, and in a window
-//     the texture upload);
-//   - heap allocations per frame while playing (every thread; FFmpeg's own buffers are not counted);
+//     the texture upload), and the frames that took a new picture against those between them;
+//   - heap allocations per frame while playing, on the main thread and on every thread (FFmpeg's own
+//     buffers are not counted);
 //   - frames skipped because the decoder was late, at real time (60 game frames a second);
 //   - how fast one decoder thread decodes and converts the video with nothing else to do;
 //   - resident memory a playing tile adds.
@@ -56,9 +57,13 @@ struct Run {
     double medianMs = 0;  // main thread CPU per frame
     double p90Ms = 0;
     double meanMs = 0;
-    long long allocations = 0;
+    long long allocations = 0;      // every thread
+    long long mainAllocations = 0;  // the main thread alone
     int64_t shown = 0;
     int64_t skipped = 0;  // pictures never shown because a later one was already due
+    // Mean main thread CPU of the frames that took a new picture (and uploaded it) and of the others.
+    double newPictureMeanMs = 0;
+    double samePictureMeanMs = 0;
 };
 
 // Steps `frames` frames at 60 a second of real time, measuring the main thread's CPU time per step.
@@ -71,10 +76,20 @@ Run run(Engine& engine, VideoPlayer* player, int frames) {
     int64_t lastIndex = player ? player->frame() : -1;
     const int64_t shownBefore = player ? player->framesShown() : 0;
     const long long allocBefore = bench::allocationCount();
+    const long long mainAllocBefore = bench::threadAllocationCount();
+    int newPictures = 0;
     for (int i = 0; i < frames; ++i) {
+        const int64_t shownThen = player ? player->framesShown() : 0;
         double t0 = threadCpuMs();
         engine.step(1.0f / 60.0f);
-        ms.push_back(threadCpuMs() - t0);
+        const double took = threadCpuMs() - t0;
+        ms.push_back(took);
+        if (player && player->framesShown() != shownThen) {
+            r.newPictureMeanMs += took;
+            ++newPictures;
+        } else {
+            r.samePictureMeanMs += took;
+        }
         if (player && player->frame() > lastIndex + 1 && lastIndex >= 0)
             r.skipped += player->frame() - lastIndex - 1;
         if (player) lastIndex = player->frame();
@@ -82,8 +97,11 @@ Run run(Engine& engine, VideoPlayer* player, int frames) {
         std::this_thread::sleep_until(next);
     }
     r.allocations = bench::allocationCount() - allocBefore;
+    r.mainAllocations = bench::threadAllocationCount() - mainAllocBefore;
     r.shown = player ? player->framesShown() - shownBefore : 0;
     for (double v : ms) r.meanMs += v / static_cast<double>(ms.size());
+    if (newPictures > 0) r.newPictureMeanMs /= newPictures;
+    if (newPictures < frames) r.samePictureMeanMs /= frames - newPictures;
     std::sort(ms.begin(), ms.end());
     r.medianMs = ms[ms.size() / 2];
     r.p90Ms = ms[ms.size() * 9 / 10];
@@ -185,12 +203,16 @@ int main(int argc, char** argv) {
         "mean %.3f): the player's share %.3f ms median, %.3f ms mean\n",
         still.medianMs, still.p90Ms, still.meanMs, playing.medianMs, playing.p90Ms, playing.meanMs,
         playing.medianMs - still.medianMs, playing.meanMs - still.meanMs);
+    std::printf("playing, frames that took a new picture: mean %.3f ms; the frames between: mean %.3f ms\n",
+                playing.newPictureMeanMs, playing.samePictureMeanMs);
     std::printf("pictures shown %lld, skipped as late %lld (%.1f%%)\n", static_cast<long long>(playing.shown),
                 static_cast<long long>(playing.skipped),
                 100.0 * static_cast<double>(playing.skipped) /
                     static_cast<double>(std::max<int64_t>(1, playing.shown + playing.skipped)));
-    std::printf("heap allocations while playing: %lld in %d frames (%.3f per frame)\n", playing.allocations,
-                frames, static_cast<double>(playing.allocations) / frames);
+    std::printf(
+        "heap allocations while playing: main thread %lld in %d frames (%.3f per frame), all threads %lld\n",
+        playing.mainAllocations, frames, static_cast<double>(playing.mainAllocations) / frames,
+        playing.allocations);
     std::printf("resident memory added by the playing tile: %.2f MB\n",
                 static_cast<double>(rssPlaying - rssBefore) / 1024.0);
     return 0;
