@@ -40,7 +40,9 @@ void BWKVideoAdButton::Awake() {
         myButton->onClick.AddListener([this] { MDclickOnVideoad(); });
         clickBound_ = true;
     }
-    hideVideoImage();
+    // A page that shows its tile as it opens reaches it before the tile itself wakes (a parent's hooks run
+    // first): that show stands.
+    if (!showing_) hideVideoImage();
 }
 
 void BWKVideoAdButton::OnEnable() {

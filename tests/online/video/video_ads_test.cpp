@@ -232,6 +232,34 @@ TEST_F(VideoAdsTest, ATileShowsThePlayersPictureWhileItsPageIsOpen) {
     EXPECT_EQ(BWK_VideoAd_bs::foundVideoImage.get(), tile) << "the tile stays remembered";
 }
 
+// A page that shows its tile from its own OnEnable, as the main menu does.
+class ShowsTileOnEnable : public bw::Component {
+public:
+    bw::Ref<BWKVideoAdButton> tile;
+    void OnEnable() override { BWK_VideoAd_bs::showVideoAdHere(tile.get()); }
+};
+
+TEST_F(VideoAdsTest, APageThatShowsItsTileAsItOpensShowsItOnTheFirstOpening) {
+    current(kGood);
+    bw::SceneObject* page = engine->CreateObject("Page", &canvas->transform());
+    page->SetActive(false);
+    auto* opener = page->AddComponent<ShowsTileOnEnable>();
+    bw::SceneObject* o = engine->CreateObject("Tile", &page->transform());
+    o->AddComponent<bw::RectTransform>();
+    o->AddComponent<bw::RawImage>();
+    o->AddComponent<bw::Button>();
+    auto* tile = o->AddComponent<BWKVideoAdButton>();
+    tile->adSymbol = engine->CreateObject("AdSymbol", &o->transform());
+    opener->tile = tile;
+    page->SetActive(true);  // the page's hook runs before the tile wakes
+    EXPECT_TRUE(shown(tile));
+    engine->stepFrames(3);
+    EXPECT_TRUE(player->isPrepared()) << player->lastError();
+    page->SetActive(false);
+    page->SetActive(true);
+    EXPECT_TRUE(shown(tile)) << "and on every opening after";
+}
+
 TEST_F(VideoAdsTest, ShowingAnotherTileHidesTheFirst) {
     current(kGood);
     BWKVideoAdButton* menu = makeTile("Menu");
