@@ -85,6 +85,7 @@ void GameApp::setUp(const char* argv0) {
     content_->install();
     // The AI-car recordings come from the content's file store folder until an online one is set.
     LocalRecordingStore::install(contentDir + "/services/files");
+    installServices(dataDir, contentDir);
 
     // The online services: the embedded backend unless services.json names hosted ones.
     bw::ServicesSetup services;
@@ -122,6 +123,34 @@ void GameApp::setUp(const char* argv0) {
         script_ = e.addSystem(std::make_unique<ScriptRunner>(
             opts_.script, ScriptRunner::readFile(opts_.script), std::move(hooks)));
     }
+}
+
+// The house-ad network, the local store and the device service, with their settings from the data
+// folder (ads.txt, store.txt) and the command line, which wins.
+void GameApp::installServices(const std::string& dataDir, const std::string& contentDir) {
+    bw::Engine& e = *engine_;
+    bw::DeviceOptions dopts;
+    dopts.launchOpener = !opts_.headless;
+    dopts.installedAppsFile = dataDir + "/installed-apps.txt";
+    bw::DeviceService::install(e, dopts);
+
+    std::string error;
+    bw::AdNetworkConfig ads = bw::AdNetworkConfig::fromFile(dataDir + "/ads.txt", error);
+    if (!opts_.ads.empty()) {
+        bw::AdNetworkConfig cli = bw::AdNetworkConfig::parse(opts_.ads, error);
+        ads = cli;
+    }
+    bw::HouseAdNetwork::install(e, ads);
+
+    bw::StoreOptions so;
+    so.dataDir = dataDir;
+    so.catalogueFile = contentDir + "/store/catalogue.json";
+    std::ifstream storeFile(dataDir + "/store.txt");
+    std::string storeText((std::istreambuf_iterator<char>(storeFile)), std::istreambuf_iterator<char>());
+    while (!storeText.empty() && (storeText.back() == '\n' || storeText.back() == '\r')) storeText.pop_back();
+    so.config = bw::StoreConfig::parse(opts_.store.empty() ? storeText : opts_.store, error);
+    bw::LocalStore::install(e, so);
+    if (!error.empty()) std::fprintf(stderr, "brindlewick: %s\n", error.c_str());
 }
 
 int GameApp::run(const char* argv0) {

@@ -32,6 +32,7 @@ public:
 
 private:
     void setUp(const char* argv0);
+    void installServices(const std::string& dataDir, const std::string& contentDir);
     void loop();
     // Commits what is pending; on failure says so on stderr ("progress not saved: disk full").
     bool saveProgress();

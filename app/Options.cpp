@@ -32,6 +32,9 @@ const char* usageText() {
            "  --record-drive FILE   record the bus's drive (one sample a frame) as an AI-car recording\n"
            "  --traffic-route N     with --record-drive: the autopilot drives the level's traffic route cN\n"
            "  --data DIR            folder of the stored settings\n"
+           "  --ads SETTINGS        house ads: "
+           "fill=0..1,fail=0..1,ready=S,interstitial=S,close=S,rewarded=S\n"
+           "  --store SETTINGS      local store: unavailable,decline=N,signature,processing=S\n"
            "  --content DIR         read scenes and templates from DIR\n"
            "  --seed N              seed of the random numbers\n"
            "  --summary             print one JSON line with the run's facts at exit\n"
@@ -112,6 +115,10 @@ Options parseOptions(int argc, char** argv) {
                 o.port = v;
         } else if (a == "--data") {
             o.dataDir = need(i, "--data");
+        } else if (a == "--ads") {
+            o.ads = need(i, "--ads");
+        } else if (a == "--store") {
+            o.store = need(i, "--store");
         } else if (a == "--content") {
             o.contentDir = need(i, "--content");
         } else if (a == "--screenshot") {

@@ -26,6 +26,8 @@ struct Options {
     std::string script;
     std::string recordDrive;  // --record-drive FILE
     int trafficRoute = 0;     // --traffic-route N (1..4), with --record-drive
+    std::string ads;          // house-ad network settings ("fill=0.5,fail=0.1,...")
+    std::string store;        // local store settings ("unavailable,decline=1,...")
     std::string logLevel = "warning";
     bool logLevelGiven = false;
     unsigned long long seed = 1;

@@ -4,6 +4,16 @@
 #include "monetisation/AdManager.h"
 #include "monetisation/CallbacksController.h"
 #include "monetisation/InAppController.h"
+#include "monetisation/ads/HouseAdPage.h"
+#include "monetisation/pages/BuyItem.h"
+#include "monetisation/pages/CoinsAddedPopUp.h"
+#include "monetisation/pages/ExitPopUp.h"
+#include "monetisation/pages/OfferPages.h"
+#include "monetisation/pages/RatePage.h"
+#include "monetisation/pages/SharePage.h"
+#include "monetisation/pages/SocialBtnsController.h"
+#include "monetisation/pages/WelcomeGiftPage.h"
+#include "monetisation/store/PurchaseSheetPage.h"
 #include "platform/engine/engine.h"
 
 void registerMonetisationTypes(bw::ComponentRegistry& registry) {
@@ -11,6 +21,26 @@ void registerMonetisationTypes(bw::ComponentRegistry& registry) {
     registry.add<AdController>();
     registry.add<InAppController>();
     registry.add<CallbacksController>();
+    registry.add<HouseAdPage>();
+    registry.add<PurchaseSheetPage>();
+    registry.add<CoinsAddedPopUp>();
+    registry.add<WelcomeGiftPage>();
+    registry.add<LevelsInAppPage>();
+    registry.add<UpgradesInAppPage>();
+    registry.add<ExitPopUp>();
+    registry.add<RatePage>();
+    registry.add<RateBtnHandler>();
+    registry.add<SharePage>();
+    registry.add<FBShareHandler>();
+    registry.add<FBLikeHandler>();
+    registry.add<InstagramFollowHandler>();
+    registry.add<TwitterFollowHandler>();
+    registry.add<YoutubeSubscribeHandler>();
+    registry.add<ShowAchHandler>();
+    registry.add<ShowLBHandler>();
+    registry.add<SocialBtnsController>();
+    registry.add<BuyItem>();
+    registry.add<InAppPopBuyItem>();
 }
 
 void resetMonetisationStatics() {
@@ -18,4 +48,12 @@ void resetMonetisationStatics() {
     AdController::resetStatics();
     InAppController::resetStatics();
     CallbacksController::resetStatics();
+    CoinsAddedPopUp::resetStatics();
+    WelcomeGiftPage::resetStatics();
+    LevelsInAppPage::resetStatics();
+    UpgradesInAppPage::resetStatics();
+    ExitPopUp::resetStatics();
+    RatePage::resetStatics();
+    SharePage::resetStatics();
+    SocialBtnsController::resetStatics();
 }

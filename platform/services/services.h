@@ -3,6 +3,12 @@
 // client fetch and the GA4 Measurement Protocol. Which address each one talks to comes from
 // services.json (docs/services.md); by default it is the embedded backend that the game starts on
 // 127.0.0.1, so everything works offline on a fresh machine.
+//
+// Beside them, the local parts that stand in for what has no hosted form here: the house-ad network
+// (the ad SDK's notifications over our own full-screen ad), the local store (the purchasing service's
+// interface over a catalogue file, a purchase sheet and receipts in their own SQLite file) and the
+// device service (open an address, installed apps, sharing). Their notifications reach the game on the
+// main thread, at the start of a frame.
 #pragma once
 
 #include <cstdint>
@@ -242,6 +248,296 @@ private:
     std::vector<std::pair<int, std::function<void(const std::string&)>>> linkListeners_;
     int nextLinkListener_ = 1;
     double nextLinkPoll_ = 0;
+};
+
+// =============================================================================================
+// Device service
+
+struct DeviceOptions {
+    // Hand opened addresses to the desktop's opener (xdg-open) when one is on the PATH; false records
+    // them only (tests).
+    bool launchOpener = true;
+    // One package id a line: the apps this desktop counts as installed. Empty: none.
+    std::string installedAppsFile;
+};
+
+// Opens addresses without blocking the frame, answers whether an app is installed and shares a text
+// (on the desktop: the clipboard). Installing it routes Application::OpenURL through it. Every
+// address and every shared text is recorded, so a test can read what the game asked for.
+class DeviceService : public System {
+public:
+    DeviceService(Engine& engine, DeviceOptions options);
+    ~DeviceService() override;
+    static DeviceService& install(Engine& engine, DeviceOptions options = {});
+    static DeviceService* of(Engine& engine) { return engine.system<DeviceService>(); }
+
+    // Starts the opener in the background and returns at once. An address that does not start with
+    // a scheme ("https:", "market:", ...) or holds control characters is refused and logged.
+    void openUrl(std::string_view url);
+    // True when the id is listed in the installed-apps file.
+    bool isInstalled(std::string_view packageId) const;
+    // Puts the text on the clipboard; false when there is no clipboard (headless).
+    bool shareText(std::string_view text);
+    // True for an address the opener may be handed.
+    static bool acceptableUrl(std::string_view url);
+
+    std::vector<std::string> opened;  // every address accepted, in order
+    std::vector<std::string> shared;  // every text shared, in order
+
+    void frameStart(Engine&) override;  // reaps finished openers
+
+private:
+    Engine& engine_;
+    DeviceOptions options_;
+    std::string opener_;         // full path of xdg-open, empty when there is none
+    std::vector<int> children_;  // opener processes not yet reaped
+    std::vector<std::string> installed_;
+};
+
+// =============================================================================================
+// House-ad network
+
+enum class ShowResult { Failed = 0, Skipped = 1, Finished = 2 };
+
+// The ad SDK's notifications, on the main thread.
+class AdNetworkListener {
+public:
+    virtual ~AdNetworkListener() = default;
+    virtual void onAdReady(const std::string& placementId) = 0;
+    virtual void onAdError(const std::string& message) = 0;
+    virtual void onAdStart(const std::string& placementId) = 0;
+    virtual void onAdFinish(const std::string& placementId, ShowResult result) = 0;
+};
+
+struct AdNetworkConfig {
+    float fill = 1.0f;                 // chance that a placement fills when it is asked (0..1)
+    float fail = 0.0f;                 // chance that a filled show fails to play (0..1)
+    float readyDelay = 2.0f;           // s from initialisation (or a show) until a placement is ready
+    float interstitialSeconds = 15;    // s an interstitial runs before it ends by itself
+    float interstitialCloseAfter = 5;  // s before an interstitial's close button appears
+    float rewardedSeconds = 15;        // s a rewarded video must run to count as watched
+
+    // "fill=0.5,fail=0.1,ready=2,interstitial=15,close=5,rewarded=15"; unknown keys and bad values
+    // are reported in error and leave the value alone.
+    static AdNetworkConfig parse(std::string_view text, std::string& error);
+    // Reads the same form (commas or new lines) from a file; a missing file keeps the defaults.
+    static AdNetworkConfig fromFile(const std::string& path, std::string& error);
+};
+
+class HouseAdNetwork : public System {
+public:
+    static constexpr const char* kInterstitial = "video";
+    static constexpr const char* kRewarded = "rewardedVideo";
+
+    HouseAdNetwork(Engine& engine, AdNetworkConfig config);
+    static HouseAdNetwork& install(Engine& engine, AdNetworkConfig config = {});
+    static HouseAdNetwork* of(Engine& engine) { return engine.system<HouseAdNetwork>(); }
+
+    AdNetworkConfig& config() { return config_; }
+    // One listener; the last one set wins. Null removes it.
+    void setListener(AdNetworkListener* listener) { listener_ = listener; }
+    AdNetworkListener* listener() const { return listener_; }
+
+    // Starts the network; both placements are offered after readyDelay. A second call does nothing.
+    void initialize(std::string_view gameId, bool testMode);
+    bool initialized() const { return initialized_; }
+    bool isReady(std::string_view placementId) const;
+    // Shows a placement: the ad page opens above everything and the game loses focus. A placement
+    // that is not ready, or a show that fails, ends with Failed.
+    void show(std::string_view placementId);
+
+    // The ad on screen, for the page that draws it.
+    struct Showing {
+        std::string placementId;
+        bool rewarded = false;
+        int creative = 0;      // which of the game's buses or levels the ad promotes
+        float elapsed = 0;     // s on screen (real time)
+        float length = 0;      // s until it ends by itself
+        float closeAfter = 0;  // s before it can be closed
+        bool closable() const { return elapsed >= closeAfter; }
+        int secondsLeft() const;  // whole seconds until it ends, rounded up
+    };
+    const Showing* showing() const { return showing_ ? &current_ : nullptr; }
+    // The close button: Skipped before the length has run (rewarded), Finished otherwise. Refused
+    // (false) while the ad cannot be closed yet.
+    bool close();
+
+    int creativeCount = 20;  // the page's number of creatives (buses and levels)
+
+    void frameStart(Engine&) override;
+
+private:
+    struct Placement {
+        std::string id;
+        bool ready = false;
+        double nextTry = 0;  // real time of the next fill attempt, s
+    };
+    struct Note {
+        enum Kind { Ready, Error, Start, Finish } kind;
+        std::string text;
+        ShowResult result = ShowResult::Failed;
+    };
+    Placement* find(std::string_view id);
+    const Placement* find(std::string_view id) const;
+    void end(ShowResult result);
+    bool roll(float chance);
+
+    Engine& engine_;
+    AdNetworkConfig config_;
+    AdNetworkListener* listener_ = nullptr;
+    bool initialized_ = false;
+    std::vector<Placement> placements_;
+    std::vector<Note> notes_;     // waiting for the next frame's start
+    std::vector<Note> draining_;  // being delivered
+    bool showing_ = false;
+    Showing current_;
+    bool focusLost_ = false;
+};
+
+// =============================================================================================
+// Local store
+
+enum class ProductType { Consumable = 0, NonConsumable = 1 };
+enum class InitializationFailureReason {
+    PurchasingUnavailable = 0,
+    NoProductsAvailable = 1,
+    AppNotKnown = 2
+};
+enum class PurchaseFailureReason {
+    PurchasingUnavailable = 0,
+    ExistingPurchasePending = 1,
+    ProductUnavailable = 2,
+    SignatureInvalid = 3,
+    UserCancelled = 4,
+    PaymentDeclined = 5,
+    DuplicateTransaction = 6,
+    Unknown = 7
+};
+const char* failureReasonName(PurchaseFailureReason reason);
+const char* failureReasonName(InitializationFailureReason reason);
+enum class ProcessingResult { Complete = 0, Pending = 1 };
+
+struct ProductDefinition {
+    std::string id;
+    ProductType type = ProductType::NonConsumable;
+};
+
+struct StoreProduct {
+    std::string id;
+    ProductType type = ProductType::NonConsumable;
+    std::string title;
+    std::string description;
+    double price = 0;
+    std::string currency = "USD";
+    std::string priceText;  // localised, as the buttons show it
+    bool availableToPurchase = true;
+    bool hasReceipt = false;    // the player owns it (non-consumables) or it awaits completion
+    std::string transactionId;  // the receipt's transaction, empty without one
+};
+
+// The purchasing service's notifications, on the main thread.
+class StoreListener {
+public:
+    virtual ~StoreListener() = default;
+    virtual void onInitialized() = 0;
+    virtual void onInitializeFailed(InitializationFailureReason reason) = 0;
+    // A paid purchase. Complete: the store marks it done (after this frame's settings are committed);
+    // Pending: it is delivered again at every initialisation until confirmPendingPurchase.
+    virtual ProcessingResult processPurchase(const StoreProduct& product) = 0;
+    virtual void onPurchaseFailed(const StoreProduct* product, PurchaseFailureReason reason) = 0;
+};
+
+struct StoreConfig {
+    bool unavailable = false;        // initialisation fails with PurchasingUnavailable
+    int declineNext = 0;             // the next N payments are declined
+    bool failNextSignature = false;  // the next payment fails with SignatureInvalid
+    float processingSeconds = 0.8f;  // s the sheet shows "processing" after Buy (real time)
+
+    // "unavailable,decline=2,signature,processing=0.5"
+    static StoreConfig parse(std::string_view text, std::string& error);
+};
+
+struct StoreOptions {
+    std::string dataDir;  // receipts.db lives here
+    std::string
+        catalogueFile;  // JSON: {"products": [{"id", "type", "title", "description", "price", "priceText"}]}
+    StoreConfig config;
+};
+
+class LocalStore : public System {
+public:
+    LocalStore(Engine& engine, StoreOptions options);
+    ~LocalStore() override;
+    // Opens DIR/receipts.db and reads the catalogue. Problems are logged; the store then fails to
+    // initialise, and no receipt is ever moved or deleted.
+    static LocalStore& install(Engine& engine, StoreOptions options);
+    static LocalStore* of(Engine& engine) { return engine.system<LocalStore>(); }
+
+    StoreConfig& config() { return options_.config; }
+    void setListener(StoreListener* listener) { listener_ = listener; }
+    StoreListener* listener() const { return listener_; }
+
+    // Registers the products the game sells; the answer comes at the next frame's start, followed by
+    // every paid purchase that was not completed yet.
+    void initialize(std::vector<ProductDefinition> products, StoreListener* listener);
+    bool initialized() const { return initialized_; }
+    // Null when the product was not registered or is not in the catalogue.
+    const StoreProduct* product(std::string_view id) const;
+    const std::vector<StoreProduct>& products() const { return products_; }
+
+    // Opens the purchase sheet for a product. Refusals arrive as onPurchaseFailed.
+    void initiatePurchase(std::string_view productId);
+    // Completes a purchase that processPurchase left pending.
+    void confirmPendingPurchase(std::string_view productId);
+    // Reports success (true) at the next frame's start; owned non-consumables carry their receipts.
+    void restoreTransactions(std::function<void(bool)> done);
+
+    // The purchase sheet, for the page that draws it.
+    struct Sheet {
+        const StoreProduct* product = nullptr;
+        bool processing = false;
+        float processingLeft = 0;  // s
+    };
+    const Sheet* sheet() const { return sheetOpen_ ? &sheet_ : nullptr; }
+    void sheetBuy();
+    void sheetCancel();
+
+    // Receipts as stored, for tests and the soak check.
+    struct Receipt {
+        std::string transactionId;
+        std::string productId;
+        int state = 0;  // 1 paid, 2 completed
+    };
+    std::vector<Receipt> receipts() const;
+    const std::string& receiptsPath() const { return dbPath_; }
+
+    void frameStart(Engine&) override;
+
+private:
+    struct Db;
+    void pay();
+    void deliver(StoreProduct& p);
+    void completeNow(const std::string& transactionId);
+    void refreshReceipts();
+    StoreProduct* findProduct(std::string_view id);
+    void post(std::function<void()> f);
+
+    Engine& engine_;
+    StoreOptions options_;
+    std::unique_ptr<Db> db_;
+    std::string dbPath_;
+    std::vector<StoreProduct> catalogue_;  // everything the catalogue file offers
+    std::vector<StoreProduct> products_;   // what the game registered, found in the catalogue
+    StoreListener* listener_ = nullptr;
+    bool initialized_ = false;
+    bool initializing_ = false;
+    bool sheetOpen_ = false;
+    Sheet sheet_;
+    std::string sheetProduct_;
+    std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void()>> running_;
+    std::vector<std::string> toComplete_;  // completed this frame: written at the next frame's start
+    uint64_t txCounter_ = 0;
 };
 
 }  // namespace bw
