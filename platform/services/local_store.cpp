@@ -356,12 +356,12 @@ void LocalStore::frameStart(Engine& engine) {
         done.swap(toComplete_);
         for (const auto& t : done) completeNow(t);
     }
+    // What was posted before this frame runs now; a payment taken below is delivered next frame.
+    running_.swap(posted_);
     if (sheetOpen_ && sheet_.processing) {
         sheet_.processingLeft -= engine.time().unscaledDeltaTime;
         if (sheet_.processingLeft <= 0) pay();
     }
-    if (posted_.empty()) return;
-    running_.swap(posted_);
     for (auto& f : running_) f();
     running_.clear();
 }

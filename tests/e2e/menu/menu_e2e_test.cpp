@@ -62,7 +62,7 @@ TEST(MenuScripts, FreshInstallReachesTheMenuAndPlaysBusZeroWithNoCoins) {
     ASSERT_EQ(r.status, 0) << r.err;
     Store s(data.str());
     EXPECT_EQ(s.prefs->GetInt("QualityNew", -1), 4);
-    EXPECT_EQ(s.prefs->GetInt("TotalCoins", -1), 0);  // bus 0 cost nothing
+    EXPECT_EQ(s.prefs->GetInt("TotalCoins", -1), 500);  // the welcome gift; bus 0 cost nothing
     EXPECT_EQ(s.prefs->GetInt("0", -1), 45677);
     EXPECT_FALSE(s.prefs->HasKey("TotalUnlockedLevels")) << "written before the level page opened";
 }
@@ -159,7 +159,7 @@ TEST(MenuScripts, NextFromTheLevelCompletePageReturnsToTheVehiclePageWithTheNewB
     auto fill = [&s](const std::string& key, const std::string& value) {
         for (size_t at; (at = s.find(key)) != std::string::npos;) s.replace(at, key.size(), value);
     };
-    fill("EXPECTED_COINS", std::to_string(*reward));
+    fill("EXPECTED_COINS", std::to_string(*reward + 500));  // and the welcome gift
     fill("COMPLETE_PAGE", page);
     fill("COMPLETE_NEXT", next);
     fill("PLAY_SECONDS", "150");

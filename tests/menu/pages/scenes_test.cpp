@@ -45,7 +45,7 @@ TEST_F(Scenes, MenuLoadsOnceOneSecondAfterStartAndHidesTheLoadingScreen) {
     EXPECT_EQ(e().activeSceneName(), "Menu");
     EXPECT_EQ(AdManager::nowMenuCanLoad, 100);
     EXPECT_FALSE(shown("Ads/Loading"));
-    EXPECT_TRUE(find("Ads"));  // the orchestrator survives the change
+    EXPECT_TRUE(find("AdManager"));  // the orchestrator survives the change, named "AdManager"
     // A later request (the remote configuration arriving late) changes nothing.
     AdManager::instance->OpenMenuSceneQuick();
     EXPECT_EQ(AdManager::nowMenuCanLoad, 100);
