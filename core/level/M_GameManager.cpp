@@ -11,6 +11,7 @@
 #include "core/pieces/SoundManager.h"
 #include "menu/motion/PingPong.h"
 #include "monetisation/AdManager.h"
+#include "monetisation/pages/ExitPopUp.h"
 #include "online/BWK_VideoAd_bs.h"
 #include "online/Firebase_Manager_bs.h"
 #include "platform/render/render.h"
@@ -475,8 +476,9 @@ void M_GameManager::Update() {
     if (in.GetKeyDown(bw::Key::L)) LevelCompleted();
     if (in.GetKeyDown(bw::Key::F)) LevelFailed();
     // The device's back key: closes the pause page, otherwise does what the level screen's back button
-    // does (gives the level up; once the bus is out of play, back to the menu).
-    if (in.backPressed) {
+    // does (gives the level up; once the bus is out of play, back to the menu). With the exit page of
+    // the start scene present, the key is its own: it asks first.
+    if (in.backPressed && !ExitPopUp::instance) {
         if (shown(PausePage))
             OnResumeButton();
         else if (preLevel && preLevel->gameObject()->activeInHierarchy())
