@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -67,6 +68,11 @@ StoreConfig StoreConfig::parse(std::string_view text, std::string& error) {
                 c.declineNext = value.empty() ? 1 : std::stoi(value);
             } else if (key == "processing") {
                 c.processingSeconds = std::stof(value);
+            } else if (key == "kill") {
+                if (value == "paid" || value == "granted")
+                    c.killAt = value;
+                else
+                    error += "store: kill is paid or granted; ";
             } else {
                 error += "store: unknown setting '" + key + "'; ";
             }
@@ -309,6 +315,7 @@ void LocalStore::pay() {
         engine_.log().error(std::string("Store: cannot write the receipt: ") + sqlite3_errmsg(db_->db));
         return fail(PurchaseFailureReason::Unknown);
     }
+    if (options_.config.killAt == "paid") std::raise(SIGKILL);
     p->hasReceipt = true;
     p->transactionId = tx;
     std::string txid = tx;
@@ -352,6 +359,7 @@ void LocalStore::restoreTransactions(std::function<void(bool)> done) {
 void LocalStore::frameStart(Engine& engine) {
     // Completions of the last frame: its stored settings are committed by now.
     if (!toComplete_.empty()) {
+        if (options_.config.killAt == "granted") std::raise(SIGKILL);
         std::vector<std::string> done;
         done.swap(toComplete_);
         for (const auto& t : done) completeNow(t);

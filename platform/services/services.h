@@ -452,8 +452,12 @@ struct StoreConfig {
     int declineNext = 0;             // the next N payments are declined
     bool failNextSignature = false;  // the next payment fails with SignatureInvalid
     float processingSeconds = 0.8f;  // s the sheet shows "processing" after Buy (real time)
+    // Where the program is killed (SIGKILL, as a phone's system may) for the crash tests: "paid" right
+    // after a payment's receipt is written, "granted" right before a completed receipt is marked. Empty:
+    // never.
+    std::string killAt;
 
-    // "unavailable,decline=2,signature,processing=0.5"
+    // "unavailable,decline=2,signature,processing=0.5,kill=paid"
     static StoreConfig parse(std::string_view text, std::string& error);
 };
 
