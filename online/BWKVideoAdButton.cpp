@@ -47,6 +47,10 @@ void BWKVideoAdButton::Awake() {
 
 void BWKVideoAdButton::OnEnable() {
     if (!BWK_VideoAd_bs::mee) hideVideoImage();
+    // The level list is a remote value: until the remote values have been fetched (about two seconds
+    // after launch, after the first main menu opened) no list has been decided and nothing is hidden
+    // for it. From then on an empty list shows the video in no level.
+    if (!Firebase_Manager_bs::firebaseInitialized) return;
     const std::string level = std::to_string(PlayerPrefs::GetInt("CurrentLevel"));
     const auto& levels = Firebase_Manager_bs::bwkVinThisLevels;
     if (std::find(levels.begin(), levels.end(), level) == levels.end()) BWK_VideoAd_bs::hide();

@@ -94,6 +94,7 @@ protected:
         bw::VideoSystem::of(*engine);
         EngineSlot::bind(engine.get());
         Firebase_Manager_bs::bwkVinThisLevels = {"0", "1", "2"};
+        Firebase_Manager_bs::firebaseInitialized = true;  // the remote values have been read
 
         bw::SceneObject* holder = engine->CreateObject("BWK_VideoAd_bs");
         player = holder->AddComponent<bw::VideoPlayer>();
@@ -363,6 +364,7 @@ struct LevelListCase {
     int currentLevel;
     std::vector<std::string> levels;
     bool staysShown;
+    bool valuesRead = true;  // the remote values have been fetched
 };
 
 class LevelListTest : public VideoAdsTest, public ::testing::WithParamInterface<LevelListCase> {};
@@ -371,6 +373,7 @@ TEST_P(LevelListTest, ATileThatBecomesActiveHidesTheVideoOutsideTheListedLevels)
     const LevelListCase& c = GetParam();
     PlayerPrefs::SetInt("CurrentLevel", c.currentLevel);
     Firebase_Manager_bs::bwkVinThisLevels = c.levels;
+    Firebase_Manager_bs::firebaseInitialized = c.valuesRead;
     current(kGood);
     BWKVideoAdButton* shownTile = makeTile("Shown");
     BWKVideoAdButton* other = makeTile("Other");
@@ -385,7 +388,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelListTest,
                          ::testing::Values(LevelListCase{"Listed", 3, {"1", "3", "5"}, true},
                                            LevelListCase{"NotListed", 3, {"1", "5"}, false},
                                            LevelListCase{"NoList", 0, {}, false},
-                                           LevelListCase{"TenIsNotOne", 10, {"1", "0"}, false}),
+                                           LevelListCase{"TenIsNotOne", 10, {"1", "0"}, false},
+                                           LevelListCase{"BeforeTheRemoteValues", 3, {}, true, false}),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(VideoAdsTest, ThreePlaybackErrorsTryTheSecondVideoTwiceThenOnlyHide) {
