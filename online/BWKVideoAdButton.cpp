@@ -5,12 +5,9 @@
 
 #include "core/level/EngineSlot.h"
 #include "core/progress/PlayerPrefs.h"
+#include "monetisation/pages/ExitPopUp.h"
 #include "online/BWK_VideoAd_bs.h"
 #include "online/Firebase_Manager_bs.h"
-#if __has_include("monetisation/pages/ExitPopUp.h")
-#include "monetisation/pages/ExitPopUp.h"
-#define BWK_HAS_EXIT_POPUP 1
-#endif
 
 void BWKVideoAdButton::fields(bw::Fields<BWKVideoAdButton>& f) {
     f("myRawImage", &BWKVideoAdButton::myRawImage);
@@ -117,9 +114,7 @@ void BWKVideoAdButton::MDclickOnVideoad() {
         hideVideoImage();
         return;
     }
-#ifdef BWK_HAS_EXIT_POPUP
     ExitPopUp::setExpectedFocus();
-#endif
     EngineSlot::trace("openUrl=" + goTo);
     engine().application().OpenURL(goTo);
     int& counter = BWK_VideoAd_bs::counterFirstLink;

@@ -1,6 +1,8 @@
 #include "HouseAdPage.h"
 
 #include "monetisation/pages/PageKit.h"
+#include "online/BWKVideoExtra.h"
+#include "online/BWK_VideoAd_bs.h"
 #include "platform/services/services.h"
 
 namespace {
@@ -18,6 +20,56 @@ const bw::Color kBusColours[10] = {bw::Color::rgb8(0xFF, 0x95, 0x26), bw::Color:
 void HouseAdPage::Awake() {
     if (!Page) build();
     if (Page) Page->SetActive(false);
+    if (!Player) Player = GetComponent<bw::VideoPlayer>();
+    if (!Player) {
+        Player = gameObject()->AddComponent<bw::VideoPlayer>();
+        Player->isLooping = true;
+    }
+    Player->source = bw::VideoSource::Url;
+    Player->playOnAwake = false;
+    bw::Ref<HouseAdPage> self(this);
+    listeners_[0] = Player->addStartedListener([self](bw::VideoPlayer&) {
+        if (self) self->showArt(false);
+    });
+    listeners_[1] = Player->addErrorListener([self](bw::VideoPlayer&, const std::string&) {
+        if (self) self->showArt(true);
+    });
+}
+
+void HouseAdPage::OnDestroy() {
+    if (!Player) return;
+    for (int id : listeners_)
+        if (id) Player->removeListener(id);
+}
+
+std::string HouseAdPage::videoFor(int creative) {
+    const std::string* links[3] = {&BWK_VideoAd_bs::VideoAdData1.vlink, &BWK_VideoAd_bs::VideoAdData2.vlink,
+                                   &BWKVideoExtra::VideoAdData_Current.vlink};
+    const std::string* read[3] = {};
+    int n = 0;
+    for (const std::string* l : links)
+        if (!l->empty()) read[n++] = l;
+    if (n == 0) return {};
+    return *read[(creative < 0 ? 0 : creative) % n];
+}
+
+void HouseAdPage::startVideo(int creative) {
+    showArt(true);
+    const std::string link = videoFor(creative);
+    if (!Player || link.empty()) return;
+    Player->url = BWK_VideoAd_bs::playerAddress(link);
+    if (Video) Video->texture = Player->texture();
+    Player->Play();
+}
+
+void HouseAdPage::stopVideo() {
+    if (Player) Player->Stop();
+    showArt(true);
+}
+
+void HouseAdPage::showArt(bool artOnly) {
+    if (Video) Video->setAlpha(artOnly ? 0.0f : 1.0f);
+    if (Art) Art->gameObject()->SetActive(artOnly);
 }
 
 void HouseAdPage::build() {
@@ -30,6 +82,9 @@ void HouseAdPage::build() {
     image(element(p, "Glow", {0, 40}, {900, 520}), bw::Color::rgb8(0x2F, 0x8F, 0xE8, 0x30), "circle");
     Art = image(element(p, "Art", {0, 60}, {260, 260}), kOrange, "circle");
     image(element(&Art->gameObject()->transform(), "Icon", {0, 0}, {170, 170}), bw::Color::white(), "bus");
+    Video = element(p, "Video", {0, 70}, {560, 315})->AddComponent<bw::RawImage>();
+    Video->raycastTarget = false;
+    Video->setAlpha(0);
     Kind = label(p, "Kind", "AD", {-560, 320}, {120, 40}, 24, kMuted, true);
     Title = label(p, "Title", "", {0, -130}, {1100, 70}, 52, bw::Color::white(), true);
     Body = label(p, "Body", "", {0, -195}, {1100, 50}, 28, kMuted);
@@ -68,7 +123,10 @@ void HouseAdPage::Update() {
     bw::HouseAdNetwork* net = bw::HouseAdNetwork::of(engine());
     const bw::HouseAdNetwork::Showing* ad = net ? net->showing() : nullptr;
     if (!ad) {
-        if (Page && Page->activeSelf()) Page->SetActive(false);
+        if (Page && Page->activeSelf()) {
+            Page->SetActive(false);
+            stopVideo();
+        }
         shownCreative_ = -1;
         return;
     }
@@ -77,7 +135,10 @@ void HouseAdPage::Update() {
         shownSeconds_ = -1;
         if (Kind) Kind->setText(ad->rewarded ? "REWARDED" : "AD");
     }
-    if (ad->creative != shownCreative_) showCreative(ad->creative);
+    if (ad->creative != shownCreative_) {
+        showCreative(ad->creative);
+        startVideo(ad->creative);
+    }
     int left = ad->secondsLeft();
     if (left != shownSeconds_ && Countdown) {
         shownSeconds_ = left;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -13,12 +14,15 @@
 #include "core/GameStatics.h"
 #include "core/level/EngineSlot.h"
 #include "core/progress/PlayerPrefs.h"
+#include "monetisation/ads/HouseAdPage.h"
+#include "monetisation/pages/ExitPopUp.h"
 #include "online/BWKVideoAdButton.h"
 #include "online/BWKVideoExtra.h"
 #include "online/BWK_VideoAd_bs.h"
 #include "online/Firebase_Manager_bs.h"
 #include "platform/net/net.h"
 #include "platform/prefs/prefs.h"
+#include "platform/services/services.h"
 #include "platform/ui/ui.h"
 #include "platform/video/video.h"
 #include "tests/support/test_support.h"
@@ -93,6 +97,10 @@ protected:
         bw::UISystem::of(*engine);
         bw::VideoSystem::of(*engine);
         EngineSlot::bind(engine.get());
+        // The desktop's install check reads the data folder's list of installed package ids.
+        const std::string apps = dir.str() + "/installed-apps.txt";
+        std::ofstream(apps) << installedApps();
+        device = &bw::DeviceService::install(*engine, {false, apps});
         Firebase_Manager_bs::bwkVinThisLevels = {"0", "1", "2"};
         Firebase_Manager_bs::firebaseInitialized = true;  // the remote values have been read
 
@@ -109,6 +117,8 @@ protected:
         PlayerPrefs::bind(nullptr);
         resetGameStatics();
     }
+
+    virtual std::string installedApps() { return ""; }
 
     BWKVideoAdButton* makeTile(const std::string& name) {
         // Built inactive, so the tile wakes with its parts set, as a page from content does.
@@ -159,6 +169,7 @@ protected:
     bw::VideoPlayer* player = nullptr;
     BWK_VideoAd_bs* video = nullptr;
     bw::SceneObject* canvas = nullptr;
+    bw::DeviceService* device = nullptr;  // records what it opens
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -172,9 +183,12 @@ struct RecordsCase {
     const char* currentGoTo;  // goTo of the current record afterwards ("default": the built-in one)
     bool firstInstalled;
     bool bus2Asked;
+    const char* installed = "";  // the installed-apps file
 };
 
-class RecordsTest : public VideoAdsTest, public ::testing::WithParamInterface<RecordsCase> {};
+class RecordsTest : public VideoAdsTest, public ::testing::WithParamInterface<RecordsCase> {
+    std::string installedApps() override { return GetParam().installed; }
+};
 
 TEST_P(RecordsTest, ChooseTheCurrentRecord) {
     const RecordsCase& c = GetParam();
@@ -208,7 +222,13 @@ INSTANTIATE_TEST_SUITE_P(
         RecordsCase{"FirstFailsNothingElseIsAsked", "404", kR2.c_str(), kR3.c_str(), "default", false, false},
         RecordsCase{"FirstMissing", nullptr, kR2.c_str(), kR3.c_str(), "default", false, false},
         RecordsCase{"FirstNotARecord", "[1, 2]", kR2.c_str(), kR3.c_str(), "default", false, false},
-        RecordsCase{"SecondFailsFirstStays", kR1.c_str(), "404", kR3.c_str(), "market://first", false, true}),
+        RecordsCase{"SecondFailsFirstStays", kR1.c_str(), "404", kR3.c_str(), "market://first", false, true},
+        RecordsCase{"FirstInstalledSecondIsCurrent", kR1.c_str(), kR2.c_str(), kR3.c_str(), "market://second",
+                    true, true, "com.brindlewick.first\n"},
+        RecordsCase{"BothInstalledTheDefaultStays", kR1.c_str(), kR2.c_str(), kR3.c_str(), "default", true,
+                    true, "com.brindlewick.second\n# ours\ncom.brindlewick.first\n"},
+        RecordsCase{"OnlySecondInstalledFirstStays", kR1.c_str(), kR2.c_str(), kR3.c_str(), "market://first",
+                    false, true, "com.brindlewick.second\n"}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -313,8 +333,8 @@ TEST_P(TapTest, OpensTheStorePageAndMovesTheCounter) {
     BWK_VideoAd_bs::counterFirstLink = GetParam().counterBefore;
     tile->myButton->Press();
     EXPECT_EQ(BWK_VideoAd_bs::counterFirstLink, GetParam().counterAfter);
-    ASSERT_EQ(engine->application().openedUrls.size(), 1u);
-    EXPECT_EQ(engine->application().openedUrls[0], BWK_VideoAd_bs::VideoAdData_Current.goTo);
+    ASSERT_EQ(device->opened.size(), 1u) << "the store page opens through the device service";
+    EXPECT_EQ(device->opened[0], BWK_VideoAd_bs::VideoAdData_Current.goTo);
     EXPECT_TRUE(log->contains("openUrl=" + BWK_VideoAd_bs::VideoAdData_Current.goTo));
 }
 
@@ -460,5 +480,98 @@ TEST_F(VideoAdsTest, TheExtraTilePlaysTheThirdRecordWhileActive) {
     o->SetActive(false);
     EXPECT_FALSE(p->isPlaying());
 }
+
+// ---------------------------------------------------------------------------------------------
+// The exit page's tile and the house-ad page
+
+TEST_F(VideoAdsTest, TheExitPageShowsTheVideoAndItsTapIsAnExpectedFocusLoss) {
+    current(kGood);
+    bw::SceneObject* holder = engine->CreateObject("Exit", &canvas->transform());
+    holder->AddComponent<bw::RectTransform>()->stretch();
+    auto* exitPage = holder->AddComponent<ExitPopUp>();
+    BWKVideoAdButton* tile = exitPage->foundVideoImage.get();
+    ASSERT_TRUE(tile);
+    EXPECT_TRUE(hidden(tile));
+
+    engine->input().keyDown[static_cast<int>(bw::Key::Escape)] = true;  // the back key opens it
+    engine->stepFrames(1);
+    engine->input().keyDown[static_cast<int>(bw::Key::Escape)] = false;
+    ASSERT_TRUE(exitPage->isNativeExtiOpened);
+    EXPECT_TRUE(shown(tile));
+    EXPECT_EQ(tile->myRawImage->texture, player->texture());
+    engine->stepSeconds(0.5);  // the page has slid in
+    EXPECT_TRUE(player->isPrepared()) << player->lastError();
+    exitPage->expectedFocus = false;  // as once an earlier declaration has run out
+
+    bw::UISystem::of(*engine).layoutNow();
+    EXPECT_EQ(bw::UISystem::of(*engine).tap(tile->gameObject()), "");
+    engine->stepFrames(1);
+    ASSERT_EQ(device->opened.size(), 1u);
+    EXPECT_EQ(device->opened[0], BWK_VideoAd_bs::VideoAdData_Current.goTo);
+    EXPECT_TRUE(exitPage->expectedFocus) << "leaving for the store is declared";
+
+    exitPage->NoClick();
+    EXPECT_TRUE(hidden(tile));
+    EXPECT_FALSE(player->isPlaying());
+}
+
+TEST_F(VideoAdsTest, TheHouseAdPagePicksItsVideoAmongTheRecordsThatHaveOne) {
+    EXPECT_EQ(HouseAdPage::videoFor(0), "") << "no record read: the art alone";
+    Vlinks first;
+    first.vlink = kGood;
+    BWK_VideoAd_bs::onRecord1(first);
+    Vlinks third;
+    third.vlink = kGood2;
+    BWK_VideoAd_bs::onRecord3(third);
+    EXPECT_EQ(HouseAdPage::videoFor(0), kGood);
+    EXPECT_EQ(HouseAdPage::videoFor(1), kGood2) << "a record without a video is passed over";
+    EXPECT_EQ(HouseAdPage::videoFor(2), kGood);
+}
+
+// An ad on the house-ad page, its creative the first record's video.
+struct HouseAdCase {
+    const char* name;
+    std::string video;
+    bool videoShown;  // else the still art stays
+};
+
+class HouseAdTest : public VideoAdsTest, public ::testing::WithParamInterface<HouseAdCase> {};
+
+TEST_P(HouseAdTest, TheVideoReplacesTheArtOnceItsFirstPictureShows) {
+    Vlinks first;
+    first.vlink = GetParam().video;
+    BWK_VideoAd_bs::onRecord1(first);
+    bw::AdNetworkConfig ads;
+    ads.readyDelay = 0.1f;
+    auto& network = bw::HouseAdNetwork::install(*engine, ads);
+    network.creativeCount = 1;
+    network.initialize("test", true);
+    bw::SceneObject* o = engine->CreateObject("HouseAds");
+    o->AddComponent<bw::Canvas>();
+    auto* page = o->AddComponent<HouseAdPage>();
+    engine->stepSeconds(0.3);
+
+    network.show(bw::HouseAdNetwork::kInterstitial);
+    ASSERT_TRUE(network.showing());
+    engine->stepSeconds(0.3);
+    EXPECT_EQ(page->Video->alpha() == 1.0f, GetParam().videoShown);
+    EXPECT_EQ(page->Art->gameObject()->activeSelf(), !GetParam().videoShown);
+    EXPECT_EQ(page->Video->texture, page->Player->texture());
+    EXPECT_FALSE(player->isPlaying()) << "the tiles' player is not used";
+
+    for (int i = 0; i < 20 * 60 && network.showing(); ++i) {
+        network.close();
+        engine->stepFrames(1);
+    }
+    ASSERT_FALSE(network.showing());
+    engine->stepFrames(1);
+    EXPECT_FALSE(page->Player->isPlaying()) << "the video stops with the ad";
+    EXPECT_EQ(page->Video->alpha(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HouseAdTest,
+                         ::testing::Values(HouseAdCase{"GoodVideo", kGood, true},
+                                           HouseAdCase{"MissingVideo", kMissing, false}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 }  // namespace
