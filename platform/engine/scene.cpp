@@ -43,6 +43,7 @@ const Mat4& Transform::world() const {
 
 void Transform::markDirty() {
     ++version_;
+    reportChange();
     if (dirty_) {
         // Children may still hold clean matrices computed from an older parent state only if they
         // were read after this transform went dirty, which cannot happen: reading a child reads
@@ -53,6 +54,30 @@ void Transform::markDirty() {
     }
     dirty_ = true;
     for (auto* c : children_) c->markDirty();
+}
+
+void Transform::reportChange() {
+    if (watch_ && !changeReported_) {
+        changeReported_ = true;
+        watch_->transformChanged(*this);
+    }
+}
+
+void Transform::setWatch(TransformWatch* w, int tag) {
+    watchTag_ = tag;
+    if (w == watch_) return;
+    changeReported_ = false;
+    watch_ = w;
+    reportChange();
+}
+
+void Transform::takeChange() {
+    changeReported_ = false;
+    world();
+}
+
+Transform::~Transform() {
+    if (watch_) watch_->transformGone(*this);
 }
 
 uint64_t Transform::version() const {
@@ -190,6 +215,9 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         wr = rotation();
         ws = lossyScale();
     }
+    // version() adds up the versions along the chain of parents; with the chain changing, the sum
+    // could come back to a value already seen. Carrying the old parents' part over keeps it rising.
+    for (auto* q = parent_; q; q = q->parent_) version_ += q->version_;
     Engine& e = owner_.engine();
     e.detachFromParent(&owner_);
     parent_ = p;

@@ -123,6 +123,18 @@ private:
     uint32_t invokeCount_ = 0;
 };
 
+// Told the first time a watched transform's world placement may have changed since the watcher last
+// took its changes (Transform::takeChange), and when a watched transform goes away. A module that
+// mirrors transforms (physics) keeps the reported ones in a list, so what did not move costs nothing.
+class TransformWatch {
+public:
+    virtual void transformChanged(Transform& t) = 0;
+    virtual void transformGone(Transform& t) = 0;
+
+protected:
+    ~TransformWatch() = default;
+};
+
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
@@ -181,6 +193,20 @@ public:
     // Increases whenever this transform's world placement may have changed.
     uint64_t version() const;
 
+    // One watcher at most (nullptr: none). A new watcher hears of the transform at once. The tag is
+    // the watcher's own number for the transform (physics: the first collider slot on it).
+    void setWatch(TransformWatch* w, int tag = -1);
+    TransformWatch* watch() const { return watch_; }
+    int watchTag() const { return watchTag_; }
+    void setWatchTag(int tag) { watchTag_ = tag; }
+    // The watcher has taken the change it heard of: the next change is reported again. Brings the
+    // world placement up to date, which keeps "a watched transform that is out of date has been
+    // reported" true (a parent's change reaches only the children that are up to date).
+    void takeChange();
+    // Reports the object as changed to the watcher without moving it (its layer changed).
+    void reportChange();
+    ~Transform();
+
 private:
     friend class SceneObject;
     friend class Engine;
@@ -195,7 +221,10 @@ private:
     Vec3 localScale_ = Vec3::one();
     mutable Mat4 world_;
     mutable bool dirty_ = true;
+    bool changeReported_ = false;  // the watcher has heard of a change it has not taken yet
     uint64_t version_ = 1;
+    TransformWatch* watch_ = nullptr;
+    int watchTag_ = -1;
 };
 
 class SceneObject : public Object {
@@ -213,7 +242,11 @@ public:
     void setTag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void setLayer(int l) { layer_ = l; }
+    void setLayer(int l) {
+        if (l == layer_) return;
+        layer_ = l;
+        transform_.reportChange();
+    }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }

@@ -62,7 +62,7 @@ void Collider::shapeChanged() {
     if (cs.body >= 0 && !isTrigger_)
         w.bodies[cs.body].dirty = true;
     else
-        cs.dirty = true;
+        w.markColliderDirty(slot_);
 }
 
 void BoxCollider::fields(Fields<BoxCollider>& f) {

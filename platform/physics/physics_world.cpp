@@ -27,10 +27,17 @@ WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o), contacts(*this) {
     for (auto& m : layerMasks) m = ~0u;
     bodies.reserve(64);
     colliders.reserve(256);
+    changed.reserve(256);
+    dirtyColliders.reserve(256);
+    syncScratch.reserve(512);
     createWorld();
 }
 
 WorldImpl::~WorldImpl() {
+    // The scene may outlive the world: nothing may report to it any more.
+    for (auto& cs : colliders)
+        if (cs.serial != 0 && cs.c->transform().watch() == this) cs.c->transform().setWatch(nullptr);
+    changed.clear();
     destroyWorld();
     // Shapes go after every object that used them.
     bodies.clear();
@@ -143,8 +150,9 @@ void WorldImpl::registerCollider(int s) {
     cs.layer = cs.c->gameObject()->layer();
     cs.body = nearestBody(*cs.c);
     cs.child = -1;
-    cs.dirty = true;
+    markColliderDirty(s);
     cs.version = 0;
+    watch(s);
     if (cs.body >= 0 && !cs.c->isTrigger()) {
         bodies[cs.body].colliders.push_back(s);
         bodies[cs.body].dirty = true;
@@ -183,6 +191,7 @@ void WorldImpl::unregisterCollider(int s) {
         bodies[cs.body].dirty = true;
     }
     removeFromWorld(s);
+    unwatch(s);
     cs.serial = 0;
     cs.body = -1;
     cs.child = -1;

@@ -227,21 +227,83 @@ void WorldImpl::syncStandalone(int s) {
     }
 }
 
+void WorldImpl::transformChanged(Transform& t) { changed.push_back(&t); }
+
+void WorldImpl::transformGone(Transform& t) {
+    // Its colliders went first (components go before their object's transform); this is a guard.
+    changed.erase(std::remove(changed.begin(), changed.end(), &t), changed.end());
+}
+
+void WorldImpl::watch(int s) {
+    Transform& t = colliders[s].c->transform();
+    if (t.watch() == this) {
+        colliders[s].nextOnTransform = t.watchTag();
+        t.setWatchTag(s);
+    } else {
+        colliders[s].nextOnTransform = -1;
+        t.setWatch(this, s);  // reported at once
+    }
+}
+
+void WorldImpl::unwatch(int s) {
+    Transform& t = colliders[s].c->transform();
+    if (t.watch() != this) return;
+    int next = colliders[s].nextOnTransform;
+    colliders[s].nextOnTransform = -1;
+    if (t.watchTag() == s) {
+        t.setWatchTag(next);
+    } else {
+        for (int i = t.watchTag(); i >= 0; i = colliders[i].nextOnTransform)
+            if (colliders[i].nextOnTransform == s) {
+                colliders[i].nextOnTransform = next;
+                break;
+            }
+    }
+    if (t.watchTag() >= 0) return;
+    changed.erase(std::remove(changed.begin(), changed.end(), &t), changed.end());
+    t.setWatch(nullptr);
+}
+
+void WorldImpl::markColliderDirty(int s) {
+    colliders[s].dirty = true;
+    dirtyColliders.push_back(s);  // repeats go at the next sync
+}
+
 void WorldImpl::sync() {
+    bool everything = false;
     if (resetPending) {
         resetPending = false;
         destroyWorld();
         createWorld();
         for (auto& b : bodies) b.dirty = true;
         for (auto& c : colliders) c.dirty = true;
+        everything = true;
     }
     if (filtersChanged) {
         filtersChanged = false;
         for (auto& b : bodies) b.dirty = true;
         for (auto& c : colliders) c.dirty = true;
+        everything = true;
     }
     for (size_t b = 0; b < bodies.size(); ++b) syncBody(static_cast<int>(b));
-    for (size_t s = 0; s < colliders.size(); ++s) syncStandalone(static_cast<int>(s));
+    if (everything) {
+        for (size_t s = 0; s < colliders.size(); ++s) syncStandalone(static_cast<int>(s));
+    } else {
+        // Only what was reported, in slot order as a full walk would take them (the order in which
+        // objects enter the Bullet world shapes the simulation).
+        syncScratch.clear();
+        syncScratch.insert(syncScratch.end(), dirtyColliders.begin(), dirtyColliders.end());
+        for (const Transform* t : changed)
+            for (int s = t->watchTag(); s >= 0; s = colliders[s].nextOnTransform) syncScratch.push_back(s);
+        std::sort(syncScratch.begin(), syncScratch.end());
+        syncScratch.erase(std::unique(syncScratch.begin(), syncScratch.end()), syncScratch.end());
+        for (int s : syncScratch)
+            if (s < static_cast<int>(colliders.size())) syncStandalone(s);
+    }
+    dirtyColliders.clear();
+    // Taken only now: nothing above moves a transform, and taking brings each one up to date.
+    for (Transform* t : changed) t->takeChange();
+    changed.clear();
 }
 
 void WorldImpl::noteStepVelocities() {

@@ -70,6 +70,7 @@ struct ColliderSlot {
     bool moving = false;   // a static collider that was moved: stepped as kinematic from then on
     uint64_t version = 0;  // transform version last taken
     int layer = 0;
+    int nextOnTransform = -1;  // the next registered collider slot on the same transform, -1: none
 };
 
 // Objects on layers whose bits do not meet in each other's masks never pair; nor do two triggers,
@@ -91,7 +92,7 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     int child = -1;  // compound child of the closest hit
 };
 
-struct WorldImpl {
+struct WorldImpl final : TransformWatch {
     explicit WorldImpl(PhysicsWorld& owner);
     ~WorldImpl();
 
@@ -116,6 +117,13 @@ struct WorldImpl {
     std::vector<ColliderSlot> colliders;
     std::vector<int> freeColliders;
     uint32_t nextSerial = 1;
+    // What the next sync looks at besides the bodies: the transforms reported changed since the last
+    // sync (each watched one's tag is the first registered collider slot on it, the rest follow
+    // through nextOnTransform), and slots to rebuild whatever their transform did. A collider whose
+    // transform did not change costs nothing.
+    std::vector<Transform*> changed;
+    std::vector<int> dirtyColliders;
+    std::vector<int> syncScratch;
     ContactTracker contacts;
     btManifoldArray manifoldScratch;
 
@@ -139,6 +147,11 @@ struct WorldImpl {
     }
 
     // --- building and syncing (world_sync.cpp) ---
+    void transformChanged(Transform& t) override;
+    void transformGone(Transform& t) override;
+    void watch(int c);    // a registered collider's transform is watched
+    void unwatch(int c);  // no longer, once its last collider goes
+    void markColliderDirty(int c);
     void sync();
     void rebuildBody(int b);
     void rebuildStandalone(int c);

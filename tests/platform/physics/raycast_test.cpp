@@ -129,4 +129,126 @@ TEST_F(RaycastTest, AStaticColliderMovedByItsTransformIsHitWhereItIsNow) {
     EXPECT_FALSE(world->Raycast({0, 0, 0}, {0, 0, 1}, 100, hit)) << "a deactivated collider is gone at once";
 }
 
+// A static collider that nothing moves costs nothing per step; whatever does move it, its parents, its
+// layer or which of its colliders are on must still be seen by the next ray cast.
+struct ChangeCase {
+    const char* what;
+    void (*change)(Engine& e, SceneObject* root, SceneObject* door, BoxCollider* front, BoxCollider* back);
+    float expected;  // distance to the hit, < 0: none
+};
+
+class StaticChangeTest : public PhysicsTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(StaticChangeTest, TheNextRayCastSeesIt) {
+    // Root > Mid > Door; the door has a front box at its origin and a back box 5 m behind.
+    SceneObject* root = engine.CreateObject("Root");
+    SceneObject* mid = engine.CreateObject("Mid");
+    mid->transform().SetParent(&root->transform());
+    SceneObject* door = engine.createUnbuilt("Door", &mid->transform());
+    door->transform().setLocalPosition({0, 0, 10});
+    auto* front = door->AddComponent<BoxCollider>();
+    front->setSize({4, 4, 1});
+    auto* back = door->AddComponent<BoxCollider>();
+    back->setSize({4, 4, 1});
+    back->setCenter({0, 0, 5});
+    engine.finishBuild(door);
+    wall(engine, "Still", 60, 0);
+    RaycastHit hit;
+    ASSERT_TRUE(world->Raycast({0, 0, 0}, {0, 0, 1}, 100, hit, 1u));
+    ASSERT_NEAR(hit.distance, 9.5f, 1e-3f);
+    GetParam().change(engine, root, door, front, back);
+    bool got = world->Raycast({0, 0, 0}, {0, 0, 1}, 100, hit, 1u);
+    float expected = GetParam().expected;
+    EXPECT_EQ(got, expected >= 0) << GetParam().what;
+    if (got && expected >= 0) {
+        EXPECT_NEAR(hit.distance, expected, 1e-3f) << GetParam().what;
+    }
+    // And once more after a step, which takes the changes.
+    steps(1);
+    got = world->Raycast({0, 0, 0}, {0, 0, 1}, 100, hit, 1u);
+    EXPECT_EQ(got, expected >= 0) << GetParam().what << " after a step";
+    if (got && expected >= 0) {
+        EXPECT_NEAR(hit.distance, expected, 1e-3f) << GetParam().what << " after a step";
+    }
+    // A move after the step is reported again (where the door is what the ray meets). Moved once, it
+    // is stepped as kinematic: Bullet takes its new pose at the step.
+    if (expected < 0 || expected > 50) return;
+    door->transform().Translate({0, 0, 1});
+    steps(1);
+    ASSERT_TRUE(world->Raycast({0, 0, 0}, {0, 0, 1}, 100, hit, 1u)) << GetParam().what;
+    EXPECT_NEAR(hit.distance, expected + 1, 1e-3f) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StaticChangeTest,
+    ::testing::Values(ChangeCase{"its own transform",
+                                 [](Engine&, SceneObject*, SceneObject* d, BoxCollider*, BoxCollider*) {
+                                     d->transform().setLocalPosition({0, 0, 20});
+                                 },
+                                 19.5f},
+                      ChangeCase{"a grandparent, twice before a sync",
+                                 [](Engine&, SceneObject* r, SceneObject*, BoxCollider*, BoxCollider*) {
+                                     r->transform().setPosition({0, 0, 5});
+                                     r->transform().setPosition({0, 0, 10});
+                                 },
+                                 19.5f},
+                      ChangeCase{"a grandparent, read in between",
+                                 [](Engine&, SceneObject* r, SceneObject* d, BoxCollider*, BoxCollider*) {
+                                     r->transform().setPosition({0, 0, 5});
+                                     (void)d->transform().position();
+                                     r->transform().setPosition({0, 0, 10});
+                                 },
+                                 19.5f},
+                      ChangeCase{"a new parent",
+                                 [](Engine& e, SceneObject*, SceneObject* d, BoxCollider*, BoxCollider*) {
+                                     SceneObject* p = e.CreateObject("Other");
+                                     p->transform().setPosition({0, 0, 10});
+                                     d->transform().SetParent(&p->transform(), false);
+                                 },
+                                 19.5f},
+                      ChangeCase{"its layer",
+                                 [](Engine&, SceneObject*, SceneObject* d, BoxCollider*, BoxCollider*) {
+                                     d->setLayer(4);
+                                 },
+                                 59.5f},
+                      ChangeCase{"the first collider off, then moved",
+                                 [](Engine&, SceneObject*, SceneObject* d, BoxCollider* f, BoxCollider*) {
+                                     f->setEnabled(false);
+                                     d->transform().setLocalPosition({0, 0, 20});
+                                 },
+                                 24.5f},
+                      ChangeCase{"the last collider off, then moved",
+                                 [](Engine&, SceneObject*, SceneObject* d, BoxCollider*, BoxCollider* b) {
+                                     b->setEnabled(false);
+                                     d->transform().setLocalPosition({0, 0, 20});
+                                 },
+                                 19.5f},
+                      ChangeCase{"both off, moved, back on",
+                                 [](Engine&, SceneObject*, SceneObject* d, BoxCollider* f, BoxCollider* b) {
+                                     f->setEnabled(false);
+                                     b->setEnabled(false);
+                                     d->transform().setLocalPosition({0, 0, 20});
+                                     b->setEnabled(true);
+                                     f->setEnabled(true);
+                                 },
+                                 19.5f},
+                      ChangeCase{"deactivated, moved, activated",
+                                 [](Engine&, SceneObject*, SceneObject* d, BoxCollider*, BoxCollider*) {
+                                     d->SetActive(false);
+                                     d->transform().setLocalPosition({0, 0, 20});
+                                     d->SetActive(true);
+                                 },
+                                 19.5f},
+                      ChangeCase{"its size",
+                                 [](Engine&, SceneObject*, SceneObject*, BoxCollider* f, BoxCollider*) {
+                                     f->setSize({4, 4, 3});
+                                 },
+                                 8.5f},
+                      ChangeCase{"destroyed at once",
+                                 [](Engine& e, SceneObject*, SceneObject* d, BoxCollider*, BoxCollider*) {
+                                     e.DestroyImmediate(d);
+                                 },
+                                 59.5f}),
+    [](const ::testing::TestParamInfo<ChangeCase>& i) { return "Case" + std::to_string(i.index); });
+
 }  // namespace
