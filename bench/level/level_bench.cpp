@@ -2,7 +2,9 @@
 //   per frame, the cost of a whole engine frame (game logic, user interface, tweens and physics;
 //   nothing is drawn headless): median and 99th percentile;
 //   simulated seconds per wall second for the whole run, start-up included;
-//   heap allocations per frame while the bus drives;
+//   heap allocations per frame while the bus drives, and over the whole level (every frame after the
+//   first, which loads it);
+//   the frames after the first, for an instruction count per frame under callgrind (levelFrame below);
 //   loading: from asking for the play scene (with its level and bus) to the end of its first frame.
 //
 //   level_bench                      every level once, one line each, then the summary
@@ -19,7 +21,9 @@
 // otherwise the player has seen it), --cold (the play scene is the first thing the program shows, so
 // its loading includes making the user interface's pictures and fonts; otherwise a small page was
 // shown first, as the menu is in the game), --detail (the start-up steps and every frame that
-// allocated).
+// allocated), --scenery N (N times the level's static scenery: after the first frame, each static
+// collider is copied N - 1 times, each copy kilometres away so that nothing meets it; the copies
+// are what a bigger world would add to every step and ray cast).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -39,6 +43,7 @@
 #include "core/level/M_PlayerController.h"
 #include "core/progress/PlayerPrefs.h"
 #include "platform/content/content.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
 
@@ -49,6 +54,10 @@ using Clock = std::chrono::steady_clock;
 bool gDetail = false;  // --detail: the start-up steps and each frame that allocated
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// One frame of the level after its first: its own function, so that an instruction count can be
+// taken over these frames alone (valgrind --tool=callgrind --toggle-collect='*levelFrame*').
+__attribute__((noinline)) void levelFrame(bw::Engine& e, float dt) { e.step(dt); }
 
 struct Options {
     int level = -1;  // -1: all
@@ -63,6 +72,7 @@ struct Options {
     std::string data;
     bool firstPlay = false;  // the first-play tutorial is shown (a fresh install)
     bool cold = false;       // the play scene is the first thing the program shows
+    int scenery = 1;         // times the level's static colliders
 };
 
 struct RunResult {
@@ -77,6 +87,11 @@ struct RunResult {
     long long drivingFrames = 0;
     long long drivingAllocations = 0;
     long long framesWithAllocations = 0;
+    double meanMs = 0;          // per frame, every frame after the first
+    long long levelFrames = 0;  // every frame after the first (which loads the level)
+    long long levelAllocations = 0;
+    long long levelFramesWithAllocations = 0;
+    int staticColliders = 0;  // in the level as loaded, copies not counted
 };
 
 class Session {
@@ -140,6 +155,62 @@ private:
     std::unique_ptr<bw::ContentLibrary> content_;
 };
 
+void staticCollidersUnder(bw::SceneObject& o, std::vector<bw::Collider*>& out) {
+    for (auto& c : o.components()) {
+        auto* col = dynamic_cast<bw::Collider*>(c.get());
+        if (col && col->isActiveAndEnabled() && !col->isTrigger() && !col->attachedRigidbody())
+            out.push_back(col);
+    }
+    for (bw::Transform* t : o.transform().children()) staticCollidersUnder(t->gameObject(), out);
+}
+
+// Copies of the level's static colliders, `copies` of each, `spacing` m apart along x: scenery that
+// every step and ray cast has in its world but that nothing ever meets. Returns the level's count.
+int addScenery(bw::Engine& e, int copies, float spacing) {
+    std::vector<bw::Collider*> found;
+    for (bw::SceneObject* r : e.roots()) staticCollidersUnder(*r, found);
+    for (int k = 1; k <= copies; ++k)
+        for (bw::Collider* c : found) {
+            const bw::Transform& from = c->transform();
+            bw::SceneObject* o = e.CreateObject("Scenery copy");
+            o->setLayer(c->gameObject()->layer());
+            o->transform().setPositionAndRotation(
+                from.position() + bw::Vec3{spacing * static_cast<float>(k), 0, 0}, from.rotation());
+            o->transform().setLocalScale(from.lossyScale());
+            bw::Collider* copy = nullptr;
+            if (auto* b = dynamic_cast<bw::BoxCollider*>(c)) {
+                auto* n = o->AddComponent<bw::BoxCollider>();
+                n->setSize(b->size());
+                copy = n;
+            } else if (auto* sp = dynamic_cast<bw::SphereCollider*>(c)) {
+                auto* n = o->AddComponent<bw::SphereCollider>();
+                n->setRadius(sp->radius());
+                copy = n;
+            } else if (auto* ca = dynamic_cast<bw::CapsuleCollider*>(c)) {
+                auto* n = o->AddComponent<bw::CapsuleCollider>();
+                n->setRadius(ca->radius());
+                n->setHeight(ca->height());
+                n->setDirection(ca->direction());
+                copy = n;
+            } else if (auto* cy = dynamic_cast<bw::CylinderCollider*>(c)) {
+                auto* n = o->AddComponent<bw::CylinderCollider>();
+                n->setRadius(cy->radius());
+                n->setHeight(cy->height());
+                n->setDirection(cy->direction());
+                copy = n;
+            } else if (auto* m = dynamic_cast<bw::MeshCollider*>(c)) {
+                auto* n = o->AddComponent<bw::MeshCollider>();
+                if (m->mesh().empty())
+                    n->setTriangles(m->vertices(), m->indices());
+                else
+                    n->setMesh(m->mesh(), m->size());
+                copy = n;
+            }
+            if (copy) copy->setCenter(c->center());
+        }
+    return static_cast<int>(found.size());
+}
+
 std::string freshDataDir(const Options& o, int run) {
     if (!o.data.empty()) return o.data;
     auto dir = std::filesystem::temp_directory_path() /
@@ -177,16 +248,22 @@ RunResult drive(const Options& o, int level, int run) {
         e.step(o.dt);
         r.loadMs = ms(Clock::now() - request);
         if (gDetail) std::printf("first frame %.2f ms\n", ms(Clock::now() - s0));
+        if (o.scenery > 1) r.staticColliders = addScenery(e, o.scenery - 1, 5000);
         LevelSummary s = LevelRun::summary();
         const double limit = 400;  // s of game time: far more than any level needs
         while (s.result == "running" && e.time().time < limit) {
             bool wasDriving = driving();
             long long before = bw::bench::allocationCount();
             auto t0 = Clock::now();
-            e.step(o.dt);
+            levelFrame(e, o.dt);
             auto t1 = Clock::now();
             long long made = bw::bench::allocationCount() - before;
             frameMs.push_back(ms(t1 - t0));
+            ++r.levelFrames;
+            r.levelAllocations += made;
+            if (made > 0) ++r.levelFramesWithAllocations;
+            if (made > 0 && gDetail && !(wasDriving && driving()))
+                std::printf("alloc %lld at %.2f (not driving)\n", made, e.time().time);
             if (wasDriving && driving()) {
                 ++r.drivingFrames;
                 r.drivingAllocations += made;
@@ -205,6 +282,9 @@ RunResult drive(const Options& o, int level, int run) {
     r.wallSeconds = std::chrono::duration<double>(Clock::now() - begin).count();
     std::sort(frameMs.begin(), frameMs.end());
     if (!frameMs.empty()) {
+        double sum = 0;
+        for (double f : frameMs) sum += f;
+        r.meanMs = sum / static_cast<double>(frameMs.size());
         r.medianMs = frameMs[frameMs.size() / 2];
         r.p99Ms = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
     }
@@ -298,6 +378,8 @@ int main(int argc, char** argv) {
             o.cold = true;
         else if (a == "--detail")
             gDetail = true;
+        else if (a == "--scenery")
+            o.scenery = std::max(1, std::atoi(next().c_str()));
         else {
             std::fprintf(stderr, "level_bench: unknown option %s\n", a.c_str());
             return 2;
@@ -307,9 +389,11 @@ int main(int argc, char** argv) {
 
     std::printf(
         "level  run  result     stars  game s  wall s  sim/wall  cold load ms  load ms  median ms  p99 ms  "
-        "allocs/driving frame  frames with allocs\n");
+        "allocs/driving frame  frames with allocs  mean ms  frames  allocs/frame  frames with allocs "
+        "(whole level)\n");
     std::vector<double> medians, p99s, loads, coldLoads;
     double worstRatio = 1e9, longestGame = 0, longestRatio = 0;
+    long long levelAllocations = 0, levelFrames = 0;
     int first = o.level < 0 ? 0 : o.level, last = o.level < 0 ? 11 : o.level;
     int run = 0;
     for (int level = first; level <= last; ++level)
@@ -324,10 +408,21 @@ int main(int argc, char** argv) {
             double perFrame = r.drivingFrames ? static_cast<double>(r.drivingAllocations) /
                                                     static_cast<double>(r.drivingFrames)
                                               : 0;
+            double levelPerFrame =
+                r.levelFrames ? static_cast<double>(r.levelAllocations) / static_cast<double>(r.levelFrames)
+                              : 0;
             std::printf(
-                "%5d  %3d  %-9s  %5d  %6.1f  %6.3f  %8.0f  %12.2f  %7.2f  %9.4f  %6.4f  %20.3f  %18lld\n",
+                "%5d  %3d  %-9s  %5d  %6.1f  %6.3f  %8.0f  %12.2f  %7.2f  %9.4f  %6.4f  %20.3f  %18lld  "
+                "%7.4f  "
+                "%6lld  %12.3f  %18lld\n",
                 level, k, r.result.c_str(), r.stars, r.gameSeconds, r.wallSeconds, ratio, r.loadMs, load,
-                r.medianMs, r.p99Ms, perFrame, r.framesWithAllocations);
+                r.medianMs, r.p99Ms, perFrame, r.framesWithAllocations, r.meanMs, r.levelFrames,
+                levelPerFrame, r.levelFramesWithAllocations);
+            levelAllocations += r.levelAllocations;
+            levelFrames += r.levelFrames;
+            if (o.scenery > 1)
+                std::printf("       scenery x%d: %d static colliders copied %d times\n", o.scenery,
+                            r.staticColliders, o.scenery - 1);
             medians.push_back(r.medianMs);
             p99s.push_back(r.p99Ms);
             loads.push_back(load);
@@ -350,5 +445,7 @@ int main(int argc, char** argv) {
         "%.0f sim/wall\n",
         *std::max_element(p99s.begin(), p99s.end()), *std::max_element(loads.begin(), loads.end()),
         *std::max_element(coldLoads.begin(), coldLoads.end()), worstRatio, longestGame, longestRatio);
+    std::printf("heap allocations after the first frame: %lld in %lld frames\n", levelAllocations,
+                levelFrames);
     return 0;
 }

@@ -48,8 +48,7 @@ void WorldImpl::createWorld() {
     dispatcher = std::make_unique<btCollisionDispatcher>(&config);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world =
-        std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), &config);
+    world = std::make_unique<SceneWorld>(dispatcher.get(), broadphase.get(), solver.get(), &config);
     world->setGravity(bt(gravity));
     world->getPairCache()->setOverlapFilterCallback(&filter);
     // Bodies that move are updated by Bullet; what we move ourselves gets its box updated by us.

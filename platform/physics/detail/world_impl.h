@@ -9,6 +9,7 @@
 
 #include "platform/physics/detail/bullet_math.h"
 #include "platform/physics/detail/contact_tracker.h"
+#include "platform/physics/detail/scene_world.h"
 #include "platform/physics/physics.h"
 
 namespace bw::physics_detail {
@@ -101,7 +102,7 @@ struct WorldImpl final : TransformWatch {
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<SceneWorld> world;
     btSphereShape emptyShape{0.05f};  // for bodies without colliders (they pair with nothing)
     PairFilter filter;
     Vec3 gravity{0, -9.81f, 0};
