@@ -132,9 +132,21 @@ void M_GameManager::Awake() {
 }
 
 // The level begins on the first frame, once every object of the scene has been created.
+bw::SceneObject* M_GameManager::burstOn(bw::Transform& on) {
+    if (!burstParticles) return nullptr;
+    if (bursts_.size() == 0) bursts_.setup(engine(), burstParticles, 1);
+    bw::SceneObject* burst = bursts_.take(on.position(), bw::Quat::identity());
+    if (!burst) return nullptr;
+    burst->transform().SetParent(&on);
+    engine().Destroy(burst, kBurstSeconds);  // back to the copies
+    return burst;
+}
+
 void M_GameManager::Start() {
     if (levelBegun_) return;
     levelBegun_ = true;
+    // A star and a save point can come close together: two copies to start with.
+    if (burstParticles && bursts_.size() == 0) bursts_.setup(engine(), burstParticles, 2);
     controls();
     std::string trace = "L";
     trace += std::to_string(PlayerPrefs::GetInt(GameEnum::SelectedLevel, 0));

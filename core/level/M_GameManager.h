@@ -11,6 +11,7 @@
 #include "core/progress/LevelInfo.h"
 #include "core/level/PreLevelFail.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/pool.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle.h"
 
@@ -94,6 +95,11 @@ public:
     static void methods(bw::Methods<M_GameManager>& m);
     static void resetStatics();
 
+    // The burst effect (burstParticles) shown on an object that picked something up, taken from copies
+    // made when the level starts; each goes back once its particles are gone. Null without a template.
+    bw::SceneObject* burstOn(bw::Transform& on);
+    static constexpr float kBurstSeconds = 3;  // s of game time a burst is out (its particles last 0.9 s)
+
 private:
     void LevelsStartPoint();
     // Puts a bus object into the level at a point, turned to look at another, and switches it on.
@@ -108,4 +114,5 @@ private:
     static void stop(const std::string& name);
 
     bool levelBegun_ = false;
+    bw::ObjectPool bursts_;
 };

@@ -91,13 +91,7 @@ void M_PlayerController::OnTriggerEnter(const bw::Contact& contact) {
         Invoke("enableStarInGame", 0.3f);
         play("starsound");
         gm->collectedStarCount = std::min(kMaxStars, gm->collectedStarCount + 1);
-        if (gm->burstParticles) {
-            if (bw::SceneObject* burst = engine().Instantiate(gm->burstParticles)) {
-                burst->SetActive(true);
-                burst->transform().setPosition(transform().position());
-                burst->transform().SetParent(&transform());
-            }
-        }
+        gm->burstOn(transform());
         volume->SetActive(false);
     }
     if (volume->CompareTag("FuelCollider")) {

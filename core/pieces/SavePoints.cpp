@@ -19,10 +19,5 @@ void SavePoints::OnTriggerEnter(const bw::Contact&) {
 
 void SavePoints::delayBurst() {
     if (!M_GameManager::max || !M_GameManager::max->burstParticles || !M_PlayerController::max) return;
-    bw::SceneObject* bus = M_PlayerController::max->gameObject();
-    bw::SceneObject* burst = engine().Instantiate(M_GameManager::max->burstParticles);
-    if (!burst) return;
-    burst->SetActive(true);
-    burst->transform().setPosition(bus->transform().position());
-    burst->transform().SetParent(&bus->transform());
+    M_GameManager::max->burstOn(M_PlayerController::max->gameObject()->transform());
 }

@@ -1,4 +1,5 @@
 #include "engine.h"
+#include "pool.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -342,7 +343,7 @@ void Engine::runUpdates(int which) {
 
 void Engine::Destroy(SceneObject* obj, float delay) {
     if (!obj || obj->destroyed() || obj->destroyQueued_) return;
-    destroyQueue_.push_back({obj, time_.time + std::max(0.0f, delay)});
+    destroyQueue_.push_back({obj, time_.time + std::max(0.0f, delay), obj->poolLease_});
     anyDestroyQueued_ = true;
 }
 
@@ -443,7 +444,13 @@ void Engine::processDestroys() {
         for (size_t i = 0; i < n; ++i) {
             PendingDestroy pd = destroyQueue_[i];
             if (pd.due <= time_.time + kTimeEps || !inFrame_) {
-                if (!pd.obj->destroyQueued_) destroyTree(pd.obj);
+                if (pd.obj->destroyQueued_) continue;
+                if (pd.obj->pool_) {
+                    // A pooled copy goes back to its pool, once per outing.
+                    if (pd.lease == pd.obj->poolLease_) pd.obj->pool_->giveBack(pd.obj);
+                } else {
+                    destroyTree(pd.obj);
+                }
             } else {
                 destroyQueue_[keep++] = pd;
             }
@@ -491,6 +498,8 @@ void Engine::processDestroys() {
     for (auto& o : objects_)
         if (o->destroyQueued_) dead.push_back(o.get());
     if (dead.empty()) return;
+    // Timed destroys of objects that went another way (with their parent, say) would outlive them.
+    std::erase_if(destroyQueue_, [](const PendingDestroy& pd) { return pd.obj->destroyQueued_; });
     for (auto* o : dead) {
         Transform* p = o->transform_.parent_;
         if (p && !p->owner_.destroyQueued_) {

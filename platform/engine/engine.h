@@ -346,6 +346,7 @@ private:
     struct PendingDestroy {
         SceneObject* obj;
         double due;
+        uint32_t lease;  // a pooled copy's outing the destroy was asked in
     };
 
     void registerObject(SceneObject* o);

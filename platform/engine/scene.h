@@ -280,6 +280,7 @@ private:
     friend class Engine;
     friend class Transform;
     friend class Component;
+    friend class ObjectPool;
 
     Engine& engine_;
     Transform transform_;
@@ -292,6 +293,8 @@ private:
     bool destroyQueued_ = false;
     int scene_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
+    class ObjectPool* pool_ = nullptr;  // a pooled copy's root: Destroy hands it back
+    uint32_t poolLease_ = 0;            // counts the copy's outings and returns
 };
 
 // ---------------------------------------------------------------------------------------------
