@@ -98,25 +98,42 @@ TEST_F(FlyingTest, SpawnerDropsEverySpawnTimeAtRandomSpotsHighUp) {
     engine.addTemplate(
         std::make_shared<bw::CodeTemplate>("Bombs/Bomb", [&](bw::Engine& e, bw::Transform* parent) {
             ++built;
-            return e.CreateObject("Bomb", parent);
+            return e.createUnbuilt("Bomb", parent);
         }));
+    auto dropped = [&] {
+        int n = 0;
+        for (auto* root : engine.roots()) n += root->name() == "Bomb" && root->activeSelf() ? 1 : 0;
+        return n;
+    };
     auto* s = engine.CreateObject("Spawner")->AddComponent<spawner>();
     s->ObjectToSpawn = engine.Load("Bombs/Bomb");
     s->spawnTime = 2.0f;
     engine.stepSeconds(1.9);
-    EXPECT_EQ(built, 0);
+    EXPECT_EQ(dropped(), 0);
+    EXPECT_EQ(built, static_cast<int>(spawner::kPooled)) << "the copies are made when it starts";
     engine.stepSeconds(0.2);
-    EXPECT_EQ(built, 1) << "the first drop after spawnTime";
+    EXPECT_EQ(dropped(), 1) << "the first drop after spawnTime";
     engine.stepSeconds(2.0);
-    EXPECT_EQ(built, 2) << "then one every spawnTime plus a frame";
-    engine.stepSeconds(20.0);
-    EXPECT_GE(built, 11);
-    EXPECT_LE(built, 12);
+    EXPECT_EQ(dropped(), 2) << "then one every spawnTime plus a frame";
+    // A drop that is destroyed (it blew up) is the next one dropped: nothing is built for it.
+    for (auto* root : engine.roots())
+        if (root->name() == "Bomb" && root->activeSelf()) {
+            engine.Destroy(root);
+            break;
+        }
+    engine.stepSeconds(2.0);
+    EXPECT_EQ(dropped(), 2);
+    EXPECT_EQ(built, static_cast<int>(spawner::kPooled));
+    engine.stepSeconds(18.0);
+    EXPECT_GE(dropped(), 10);
+    EXPECT_LE(dropped(), 11);
+    EXPECT_EQ(built, std::max(dropped(), static_cast<int>(spawner::kPooled)))
+        << "more copies once all are out";
 
     std::vector<bw::SceneObject*> bombs;
     for (auto* root : engine.roots())
-        if (root->name() == "Bomb") bombs.push_back(root);
-    ASSERT_EQ(static_cast<int>(bombs.size()), built);
+        if (root->name() == "Bomb" && root->activeSelf()) bombs.push_back(root);
+    ASSERT_EQ(static_cast<int>(bombs.size()), dropped());
     bool allSame = true;
     for (auto* b : bombs) {
         Vec3 p = b->transform().position();
