@@ -9,6 +9,8 @@
 // Components:
 //   Rigidbody          a moving body; colliders on its object and its children (down to the next
 //                      Rigidbody) form one compound body
+//   CharacterJoint     joins its object's Rigidbody to another one at an anchor, with a cone of
+//                      swing about a twist axis and a twist range (a ragdoll's limbs)
 //   BoxCollider, SphereCollider, CapsuleCollider, CylinderCollider, MeshCollider
 //                      shapes; a collider with no Rigidbody above it is static (moving its
 //                      transform moves it, kinematic-style); `isTrigger` makes it a trigger volume
@@ -116,6 +118,7 @@ private:
     friend struct physics_detail::WorldImpl;
     friend class Rigidbody;
     friend class Collider;
+    friend class CharacterJoint;
     Engine& engine_;
     std::unique_ptr<physics_detail::WorldImpl> impl_;
     uint64_t steps_ = 0;
@@ -311,6 +314,39 @@ private:
     Vec3 size_{1, 1, 1};          // m
     std::vector<Vec3> vertices_;  // object axes, m
     std::vector<int> indices_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Joints
+
+// Joins the Rigidbody on its own object to connectedBody at `anchor` (own object axes, m). The
+// twist axis (`axis`, own object axes) may swing within a cone of swingLimit degrees of where it
+// was and turn about itself within +-twistLimit degrees; the rest pose is the placement of both
+// bodies when the joint is enabled. Joined bodies do not collide with each other. A joint acts
+// while both bodies are in the world and at least one of them moves (two kinematic bodies cost
+// nothing).
+class CharacterJoint : public Component {
+public:
+    Ref<Rigidbody> connectedBody;
+    Vec3 anchor;            // own object axes, m
+    Vec3 axis{0, -1, 0};    // twist axis, own object axes
+    float swingLimit = 30;  // degrees
+    float twistLimit = 20;  // degrees
+
+    static void fields(Fields<CharacterJoint>& f);
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The twist axis in world axes now, and where it was in the rest pose (relative to the
+    // connected body, turned with it).
+    Vec3 worldAxis() const;
+    Vec3 restWorldAxis() const;
+
+private:
+    friend struct physics_detail::WorldImpl;
+    PhysicsWorld* world_ = nullptr;
+    int slot_ = -1;
+    Vec3 restAxisInConnected_;  // the twist axis in the connected body's object axes at rest
 };
 
 // Registers every component class of this module for content files.

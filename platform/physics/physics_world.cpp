@@ -350,7 +350,9 @@ void PhysicsWorld::step(float dt) {
     w.unsmooth();
     w.sync();
     w.noteStepVelocities();
+    w.jointsIn();
     w.world->stepSimulation(dt, 0);
+    w.jointsOut();
     ++steps_;
     w.writeBack();
     w.contacts.afterStep(*w.dispatcher);
@@ -396,6 +398,7 @@ void registerPhysicsTypes(ComponentRegistry& registry) {
     registry.add<CapsuleCollider>();
     registry.add<CylinderCollider>();
     registry.add<MeshCollider>();
+    registry.add<CharacterJoint>();
 }
 
 }  // namespace bw

@@ -74,6 +74,17 @@ struct ColliderSlot {
     int nextOnTransform = -1;  // the next registered collider slot on the same transform, -1: none
 };
 
+// One CharacterJoint while it is enabled. The constraint is in the Bullet world only during a step
+// (bodies may be rebuilt or destroyed between steps); it is made again only when a body changed.
+struct JointSlot {
+    CharacterJoint* joint = nullptr;
+    std::unique_ptr<btConeTwistConstraint> constraint;
+    const btRigidBody* a = nullptr;  // the bodies the constraint was made with
+    const btRigidBody* b = nullptr;
+    btTransform frameA, frameB;  // the joint frame (x = twist axis) in each body's centre-of-mass frame
+    bool inWorld = false;
+};
+
 // Objects on layers whose bits do not meet in each other's masks never pair; nor do two triggers,
 // parts of one body, triggers without any body, or two objects that cannot move.
 struct PairFilter : btOverlapFilterCallback {
@@ -127,6 +138,8 @@ struct WorldImpl final : TransformWatch {
     std::vector<int> syncScratch;
     ContactTracker contacts;
     btManifoldArray manifoldScratch;
+    std::vector<JointSlot> joints;
+    std::vector<int> freeJoints;
 
     void createWorld();
     void destroyWorld();
@@ -168,6 +181,12 @@ struct WorldImpl final : TransformWatch {
     Vec3 stepPointVelocity(const btCollisionObject* o, const btVector3& p) const;
     void applyFilters(btCollisionObject* o, int layer);
     btTransform bodyFrame(int b) const;  // the body's centre-of-mass frame from its transform
+
+    // --- joints (joint.cpp) ---
+    int addJoint(CharacterJoint& j);
+    void removeJoint(int slot);
+    void jointsIn();   // before a step: the joints that can act go into the Bullet world
+    void jointsOut();  // after it: all out again
 
     // --- shapes (shape_builder.cpp) ---
     btCollisionShape* shapeOf(int c, bool convex);
