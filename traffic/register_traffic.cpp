@@ -8,6 +8,13 @@
 #include "traffic/GoIntobus_bs.h"
 #include "traffic/SelfWalk.h"
 #include "traffic/TrafficRoute.h"
+#include "traffic/CharacterMotion.h"
+#include "traffic/MovePathForBuy.h"
+#include "traffic/Moving.h"
+#include "traffic/PlayerPostion.h"
+#include "traffic/RagDollAndCharacter_bs.h"
+#include "traffic/SimpleAI.h"
+#include "traffic/drawPath.h"
 
 void registerTrafficTypes(bw::ComponentRegistry& registry) {
     registry.add<CharacterWalkingManager>();
@@ -17,6 +24,13 @@ void registerTrafficTypes(bw::ComponentRegistry& registry) {
     registry.add<AiCars_Manager_bs>();
     registry.add<AiCarDataCreator_bs>();
     registry.add<TrafficRoute>();
+    registry.add<RagDollAndCharacter_bs>();
+    registry.add<PlayerPostion>();
+    registry.add<SimpleAI>();
+    registry.add<Moving>();
+    registry.add<drawPath>();
+    registry.add<CharacterMotion>();
+    registry.add<MovePathForBuy>();
 }
 
 void resetTrafficStatics() {
@@ -25,4 +39,5 @@ void resetTrafficStatics() {
     BusDoor_bs::mySequence.kill();
     BusDoor_bs::mySequence = {};
     AiCars_Manager_bs::resetStatics();
+    PlayerPostion::mee = nullptr;
 }

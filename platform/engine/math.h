@@ -187,4 +187,12 @@ inline float moveTowards(float cur, float target, float maxDelta) {
     return cur + (target > cur ? maxDelta : -maxDelta);
 }
 
+// At most maxDelta closer to target, never past it.
+inline Vec3 moveTowards(Vec3 cur, Vec3 target, float maxDelta) {
+    Vec3 d = target - cur;
+    float len = d.length();
+    if (len <= maxDelta || len == 0) return target;
+    return cur + d * (maxDelta / len);
+}
+
 }  // namespace bw

@@ -20,13 +20,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from course import Level  # noqa: E402
 from levelkit import Path, node, part, mesh, road_pieces, sphere_collider  # noqa: E402
 import scenery as sc  # noqa: E402
+import life  # noqa: E402
 
 REQUIRED = {
     "SavePoints", "SavePointEffect", "ArrowForTurnings", "Car", "CarJump", "MegaJumpTween",
     "ObstacleController:hang", "ObstacleController:vertical", "ObstacleController:rotateObject",
     "ObstacleController:SpringPlatform", "TriggerExplosion", "spawner", "Helicopter_movement", "Ufo",
     "RotateThisObject", "LookatRotate", "holder", "endPlotFarm", "CharacterWalkingManager", "SelfWalk",
-    "GoIntobus_bs",
+    "GoIntobus_bs", "RagDollAndCharacter_bs", "PlayerPostion", "Moving", "SimpleAI", "drawPath",
 }
 
 
@@ -407,6 +408,24 @@ def meteor():
                 node("Blast", None, None, None, template="Templates/Explosion", active=False)])}
 
 
+def dress(lv):
+    """The level's own life, by its look: pedestrians on the city pavements, hikers, walkers and
+    wanderers in the forest, a few strollers in the sand park; a plane over every level. Placed last,
+    so the random draws of the rest of the level stay as they were."""
+    half = lv.path.width / 2
+    kind = lv.theme.split(":")[0]
+    if kind == "city":
+        life.pedestrians(lv, half + 2.0, every=40.0)
+        life.walkers(lv, half + 2.6, count=2)
+    elif kind == "forest":
+        life.pedestrians(lv, half + 2.6, every=70.0, spots=3)
+        life.walkers(lv, half + 3.4, count=2)
+        life.wanderers(lv, 20.0, count=2)
+    elif kind == "bonus":
+        life.pedestrians(lv, half + 3.0, every=50.0, spots=2)
+    life.plane(lv)
+
+
 def count_objects(n):
     return 1 + sum(count_objects(c) for c in n.get("children", []))
 
@@ -419,6 +438,7 @@ def main():
     print("level  theme                     route m  limit s  drive s  objects  KB")
     for i, make in enumerate(LEVELS):
         lv = make()
+        dress(lv)
         doc, mission, secs = lv.build()
         text = json.dumps(doc, separators=(",", ":"))
         # One object per line keeps the files readable in a diff.
