@@ -6,6 +6,7 @@
 //   first, which loads it);
 //   the frames after the first, for an instruction count per frame under callgrind (levelFrame below);
 //   loading: from asking for the play scene (with its level and bus) to the end of its first frame.
+// The levels run as they are played: with their two AI cars, pedestrians and movers.
 //
 //   level_bench                      every level once, one line each, then the summary
 //   level_bench --level 9 --runs 5   one level, five runs
@@ -46,6 +47,8 @@
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
+#include "traffic/LocalRecordingStore.h"
+#include "traffic/RecordingDownload.h"
 
 namespace {
 
@@ -109,8 +112,11 @@ public:
         PlayerPrefs::bind(&prefs.prefs());
         content_ = std::make_unique<bw::ContentLibrary>(engine_, registry_, BW_LEVEL_CONTENT_DIR);
         content_->install();
+        // The levels' two AI cars replay their recordings from the content's file store folder.
+        LocalRecordingStore::install(std::string(BW_LEVEL_CONTENT_DIR) + "/services/files");
     }
     ~Session() {
+        RecordingDownload::fetcher = nullptr;
         PlayerPrefs::bind(nullptr);
         resetGameStatics();
     }
