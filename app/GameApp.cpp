@@ -18,7 +18,8 @@
 #include "core/progress/PlayerPrefs.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/services.h"
-#include "traffic/LocalRecordingStore.h"
+#include "traffic/RecordingDownload.h"
+#include "traffic/StoreRecordings.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ bw::LogLevel levelOf(const std::string& s) {
 GameApp::GameApp(Options opts) : opts_(std::move(opts)) {}
 
 GameApp::~GameApp() {
+    RecordingDownload::fetcher = nullptr;  // it sends through the engine's HTTP client
     PlayerPrefs::bind(nullptr);
     resetGameStatics();
 }
@@ -83,8 +85,6 @@ void GameApp::setUp(const char* argv0) {
 
     content_ = std::make_unique<bw::ContentLibrary>(e, registry_, contentDir);
     content_->install();
-    // The AI-car recordings come from the content's file store folder until an online one is set.
-    LocalRecordingStore::install(contentDir + "/services/files");
     installServices(dataDir, contentDir);
 
     // The online services: the embedded backend unless services.json names hosted ones.
@@ -94,6 +94,8 @@ void GameApp::setUp(const char* argv0) {
     services.servicesFile = opts_.servicesFile;
     auto& servicesSystem = bw::ServicesSystem::install(e, services);
     for (const auto& link : opts_.deepLinks) servicesSystem.receiveDeepLink(link);
+    // The AI-car recordings are downloaded from the services' file store.
+    StoreRecordings::install(servicesSystem);
 
     if (opts_.demo) {
         // The demo is a script of its own, driven by the autopilot once the level starts.

@@ -67,7 +67,9 @@ TEST_P(EveryLevel, TheAutopilotCompletesItWithTheFirstBus) {
             << "the bus rolled while the passengers boarded";
     }
 
-    // The level's two recorded drives have been on the road (a short one may be over already).
+    // The level's two recorded drives came from the embedded backend and have been on the road (a
+    // short one may be over already).
+    EXPECT_TRUE(play.recordingsDownloaded());
     ASSERT_TRUE(AiCars_Manager_bs::mee);
     EXPECT_GT(AiCars_Manager_bs::mee->ai1Counter, 0) << "no first AI car";
     EXPECT_GT(AiCars_Manager_bs::mee->ai2Counter, 0) << "no second AI car";

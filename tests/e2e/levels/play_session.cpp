@@ -7,8 +7,10 @@
 #include "core/progress/PlayerPrefs.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
-#include "traffic/LocalRecordingStore.h"
+#include "platform/services/services.h"
+#include "traffic/AiCars_Manager_bs.h"
 #include "traffic/RecordingDownload.h"
+#include "traffic/StoreRecordings.h"
 
 namespace {
 bw::EngineOptions headless() {
@@ -32,8 +34,11 @@ PlaySession::PlaySession(const std::string& dataDir) : engine_(headless()) {
     PlayerPrefs::bind(&prefs.prefs());
     content_ = std::make_unique<bw::ContentLibrary>(engine_, registry_, std::string(BW_TEST_CONTENT_DIR));
     content_->install();
-    // The levels' AI-car recordings, from the content's file store folder.
-    LocalRecordingStore::install(std::string(BW_TEST_CONTENT_DIR) + "/services/files");
+    // The embedded backend on 127.0.0.1, serving the content's file store folder.
+    bw::ServicesSetup services;
+    services.dataDir = dataDir;
+    services.contentDir = BW_TEST_CONTENT_DIR;
+    StoreRecordings::install(bw::ServicesSystem::install(engine_, services));
 }
 
 PlaySession::~PlaySession() {
@@ -44,6 +49,16 @@ PlaySession::~PlaySession() {
 
 bool PlaySession::start(int level, int bus, bool autopilot) {
     if (!LevelRun::prepare(engine_, level, bus)) return false;
+    const int previous = AiCars_Manager_bs::previousLevel;
+    auto url = [&](int car) {
+        return AiCars_Manager_bs::xmlServerLink + AiCars_Manager_bs::carLink(level, car, previous) +
+               AiCars_Manager_bs::mediaLinkText;
+    };
+    auto car1 = RecordingDownload::get(url(1)), car2 = RecordingDownload::get(url(2));
+    engine_.system<bw::ServicesSystem>()->http().waitIdle(20.0);
+    if (car1->ok) AiCars_Manager_bs::currentLV_Car1_XMLDATA = car1->body;
+    if (car2->ok) AiCars_Manager_bs::currentLV_Car2_XMLDATA = car2->body;
+    recordingsDownloaded_ = car1->ok && car2->ok;
     Autopilot::enabled = autopilot;
     return engine_.LoadSceneNow("Brindlewick");
 }

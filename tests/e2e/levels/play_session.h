@@ -1,6 +1,8 @@
 // The play scene run the way the program runs it with --level, --bus and --autopilot: every platform
 // module (headless), the game's classes, stored settings in a folder of the test's, the real content
-// folder, the level and bus chosen as the program's options choose them.
+// folder, the level and bus chosen as the program's options choose them. The online services are the
+// embedded backend; the level's AI-car recordings are downloaded from its file store before the play
+// scene opens, as the online manager does when a level is chosen in the menu.
 #pragma once
 
 #include <memory>
@@ -23,6 +25,8 @@ public:
     LevelSummary runUntilResult(double seconds);
 
     bw::Engine& engine() { return engine_; }
+    // Both recordings of the level came from the embedded backend's file store.
+    bool recordingsDownloaded() const { return recordingsDownloaded_; }
     // An active object of the scene by its path from a root ("Canvas/PreLevelFail/Panel/NoThanks").
     bw::SceneObject* find(const std::string& path);
     // Presses a button through the user interface, as a tap would; "" when it went through.
@@ -32,6 +36,7 @@ private:
     bw::Engine engine_;
     bw::ComponentRegistry registry_;
     std::unique_ptr<bw::ContentLibrary> content_;
+    bool recordingsDownloaded_ = false;
 };
 
 // "L" + (index + 1): the name of a level's template root, and of the test case of that level.
