@@ -1,6 +1,8 @@
 #include "engine.h"
 #include "pool.h"
 
+#include "bw_assert.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -132,14 +134,14 @@ void Engine::step(float realDelta) {
     runFixedSteps();
 
     runStarts();
-    runUpdates(0);
+    runUpdates(HookList::Update);
     compactLists();
 
     runRoutinesAndCalls();
 
     forEachSystem([&](System& s) { s.tweens(*this); });
 
-    runUpdates(1);
+    runUpdates(HookList::Late);
     compactLists();
     forEachSystem([&](System& s) { s.afterLate(*this); });
     runEndOfFrameRoutines();
@@ -163,6 +165,7 @@ void Engine::stepSeconds(double gameSeconds) {
         step(fixedFrameDelta());
         if (time_.timeScale <= 0) break;
     }
+    BW_ASSERT(time_.time >= end || time_.timeScale <= 0, "stepSeconds gave up after 10,000,000 frames");
 }
 
 void Engine::runFixedSteps() {
@@ -174,7 +177,7 @@ void Engine::runFixedSteps() {
     while (accumulator_ + kTimeEps >= t.fixedDeltaTime && steps < kMaxFixedSteps) {
         accumulator_ -= t.fixedDeltaTime;
         ++steps;
-        runUpdates(2);
+        runUpdates(HookList::Fixed);
         forEachSystem([&](System& s) { s.fixedStep(*this, t.fixedDeltaTime); });
     }
     t.inFixedStep = false;
@@ -274,8 +277,8 @@ void Engine::disableComponent(Component* c) {
 }
 
 void Engine::listComponent(Component* c) {
-    for (int i = 0; i < 3; ++i) {
-        uint8_t bit = static_cast<uint8_t>(1u << i);
+    for (size_t i = 0; i < kHookListCount; ++i) {
+        uint8_t bit = hookBit(static_cast<HookList>(i));
         if ((c->hooks_ & bit) && !(c->listed_ & bit)) {
             c->listed_ |= bit;
             lists_[i].push_back(c);
@@ -289,14 +292,15 @@ void Engine::unlistComponent(Component*) {
 }
 
 void Engine::compactLists() {
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < kHookListCount; ++i) {
         if (!listsDirty_[i]) continue;
         listsDirty_[i] = false;
-        uint8_t bit = static_cast<uint8_t>(1u << i);
+        uint8_t bit = hookBit(static_cast<HookList>(i));
         auto& l = lists_[i];
         size_t w = 0;
         for (size_t r = 0; r < l.size(); ++r) {
             Component* c = l[r];
+            BW_ASSERT(c->listed_ & bit, "a hook list holds a component not marked as listed in it");
             if (c->live_ && !c->destroyQueued_ && (c->hooks_ & bit)) {
                 l[w++] = c;
             } else {
@@ -319,25 +323,25 @@ void Engine::runStarts() {
     startQueue_.clear();
 }
 
-void Engine::runUpdates(int which) {
-    auto& l = lists_[which];
-    uint8_t bit = static_cast<uint8_t>(1u << which);
+void Engine::runUpdates(HookList which) {
+    auto& l = lists_[static_cast<size_t>(which)];
+    uint8_t bit = hookBit(which);
     size_t n = l.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = l[i];
         if (!c->live_ || !c->started_ || !(c->hooks_ & bit)) continue;
         switch (which) {
-            case 0:
+            case HookList::Update:
                 c->Update();
                 break;
-            case 1:
+            case HookList::Late:
                 c->LateUpdate();
                 break;
-            default:
+            case HookList::Fixed:
                 c->FixedUpdate();
                 break;
         }
-        if (!(c->hooks_ & bit)) listsDirty_[which] = true;
+        if (!(c->hooks_ & bit)) listsDirty_[static_cast<size_t>(which)] = true;
     }
 }
 
@@ -406,6 +410,10 @@ void Engine::destroyTree(SceneObject* root) {
 
 void Engine::purgeComponent(Component* c) {
     stopRoutinesOf(c);
+    BW_ASSERT(c->invokeCount_ > 0 ||
+                  std::none_of(calls_.begin(), calls_.end(),
+                               [c](const DelayedCall& dc) { return dc.target == c && !dc.cancelled; }),
+              "a destroyed component still has delayed calls its count does not know of");
     if (c->invokeCount_ > 0) {
         for (auto& dc : calls_)
             if (dc.target == c) dc.cancelled = true;
@@ -477,6 +485,7 @@ void Engine::processDestroys() {
             if (anyDue) anyDestroyQueued_ = true;
         }
     }
+    BW_ASSERT(!anyDestroyQueued_, "destroys still queued after 64 rounds of OnDestroy hooks destroying more");
     // Nothing below runs a hook: drop the dead from every list, then free them.
     for (bool& d : listsDirty_) d = true;
     compactLists();
@@ -494,6 +503,11 @@ void Engine::processDestroys() {
                          cs.end());
         }
     }
+    // A timed destroy still waiting for an object that went earlier (with its parent, with its scene)
+    // would point at freed memory.
+    destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
+                                       [](const PendingDestroy& pd) { return pd.obj->destroyQueued_; }),
+                        destroyQueue_.end());
     std::vector<SceneObject*> dead;
     for (auto& o : objects_)
         if (o->destroyQueued_) dead.push_back(o.get());
@@ -720,11 +734,10 @@ void Engine::switchTo(const SceneEntry& e) {
     std::vector<SceneObject*> old;
     for (auto* r : roots_)
         if (r->scene_ != -1) old.push_back(r);
+    // The old scene goes now, timed destroys waiting in it included; a survivor's timed destroy keeps its
+    // time.
     for (auto* r : old) destroyTree(r);
-    bool wasInFrame = inFrame_;
-    inFrame_ = false;  // timed destroys of the old scene go now too
     processDestroys();
-    inFrame_ = wasInFrame;
     ++sceneCounter_;
     activeScene_ = e.name;
     activeIndex_ = e.buildIndex;

@@ -357,7 +357,7 @@ private:
     void listComponent(Component* c);
     void unlistComponent(Component* c);
     void runStarts();
-    void runUpdates(int which);
+    void runUpdates(HookList which);
     void compactLists();
     void runFixedSteps();
     void runRoutinesAndCalls();
@@ -390,8 +390,8 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
-    std::vector<Component*> lists_[3];  // update, late, fixed
-    bool listsDirty_[3] = {false, false, false};
+    std::vector<Component*> lists_[kHookListCount];
+    bool listsDirty_[kHookListCount] = {};
     std::vector<Component*> startQueue_;
     std::vector<PendingDestroy> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

@@ -49,6 +49,11 @@ struct ComponentType {
 template <class T>
 const ComponentType& componentType();
 
+// The engine's every-frame hook lists; a component's bit for each says it still overrides that hook.
+enum class HookList : uint8_t { Update, Late, Fixed };
+inline constexpr size_t kHookListCount = 3;
+constexpr uint8_t hookBit(HookList list) { return static_cast<uint8_t>(1u << static_cast<unsigned>(list)); }
+
 class Component : public Object {
 public:
     Component() = default;
@@ -107,7 +112,8 @@ public:
 private:
     friend class Engine;
     friend class SceneObject;
-    static constexpr uint8_t kUpdate = 1, kLate = 2, kFixed = 4;
+    static constexpr uint8_t kUpdate = hookBit(HookList::Update), kLate = hookBit(HookList::Late),
+                             kFixed = hookBit(HookList::Fixed);
 
     SceneObject* owner_ = nullptr;
     const ComponentType* type_ = nullptr;

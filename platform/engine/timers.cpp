@@ -1,6 +1,7 @@
 // Delayed calls by name and timed routines.
 #include <algorithm>
 
+#include "bw_assert.h"
 #include "engine.h"
 
 namespace bw {
@@ -39,6 +40,7 @@ void Engine::cancelCalls(Component* c, std::string_view method, bool all) {
     for (auto& dc : calls_)
         if (match(dc)) {
             dc.cancelled = true;
+            BW_ASSERT(c->invokeCount_ > 0, "a component's delayed-call count is below its queued calls");
             if (c->invokeCount_ > 0) --c->invokeCount_;
         }
     for (auto& dc : dueCalls_)
@@ -214,6 +216,8 @@ void Engine::runRoutinesAndCalls() {
 
     // A call is due no earlier than the frame after the one that scheduled it, so a delay of 0 from
     // an every-frame hook runs after this frame's layout and tweens, not in the middle of them.
+    BW_ASSERT(std::is_heap(calls_.begin(), calls_.end(), [](auto& a, auto& b) { return later(a, b); }),
+              "the delayed-call queue is out of order");
     dueCalls_.clear();
     heldCalls_.clear();
     while (!calls_.empty() && calls_.front().due <= time_.time + kTimeEps) {
@@ -235,6 +239,7 @@ void Engine::runRoutinesAndCalls() {
             DelayedCall dc = dueCalls_[ci++];
             if (dc.cancelled) continue;
             Component* c = dc.target;
+            BW_ASSERT(c->invokeCount_ > 0, "a component's delayed-call count is below its queued calls");
             if (c->invokeCount_ > 0) --c->invokeCount_;
             if (dc.repeat > 0) {
                 // Scheduled again before the call, so the call can cancel itself.
