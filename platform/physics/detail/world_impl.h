@@ -81,7 +81,9 @@ struct JointSlot {
     std::unique_ptr<btConeTwistConstraint> constraint;
     const btRigidBody* a = nullptr;  // the bodies the constraint was made with
     const btRigidBody* b = nullptr;
-    btTransform frameA, frameB;  // the joint frame (x = twist axis) in each body's centre-of-mass frame
+    // The joint frame (x = twist axis) in each body's centre-of-mass frame.
+    btTransform frameA = btTransform::getIdentity();
+    btTransform frameB = btTransform::getIdentity();
     bool inWorld = false;
 };
 
