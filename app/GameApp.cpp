@@ -1,5 +1,6 @@
 #include "GameApp.h"
 
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -60,6 +61,9 @@ void GameApp::setUp(const char* argv0) {
     engine_ = std::make_unique<bw::Engine>(eo);
     bw::Engine& e = *engine_;
     e.log().setLevel(levelOf(opts_.logLevel));
+    // The game's own progress lines only when a log level is asked for; a plain run shows what the
+    // player must see.
+    e.log().setTraces(opts_.logLevelGiven);
 
     bw::Application& app = e.application();
     app.platform = opts_.editor ? bw::PlatformKind::Editor : bw::PlatformKind::Android;
@@ -122,8 +126,10 @@ void GameApp::setUp(const char* argv0) {
             std::snprintf(buf, sizeof buf, "%g", static_cast<double>(PlayerPrefs::GetFloat(key)));
             return std::string(buf);
         };
+        hooks.toast = [&e] { return toastText(e); };
         script_ = e.addSystem(std::make_unique<ScriptRunner>(
             opts_.script, ScriptRunner::readFile(opts_.script), std::move(hooks)));
+        script_->attachLog(e.log());
     }
 }
 
@@ -177,11 +183,17 @@ int GameApp::run(const char* argv0) {
             const bw::SceneEntry* s = e.sceneByIndex(0);
             ok = s && e.LoadSceneNow(s->name);
         } else {
-            int index = -1;
+            int index = -1;  // none: the scenes without a build index carry -1, so it is never looked up
             bool numeric =
                 !opts_.scene.empty() && opts_.scene.find_first_not_of("0123456789") == std::string::npos;
-            if (numeric) index = std::stoi(opts_.scene);
-            const bw::SceneEntry* s = numeric ? e.sceneByIndex(index) : e.sceneByName(opts_.scene);
+            // A number too large for an index names no scene (it stopped the run with "stoi").
+            if (numeric) {
+                auto r = std::from_chars(opts_.scene.data(), opts_.scene.data() + opts_.scene.size(), index);
+                if (r.ec != std::errc()) index = -1;
+            }
+            const bw::SceneEntry* s = !numeric     ? e.sceneByName(opts_.scene)
+                                      : index >= 0 ? e.sceneByIndex(index)
+                                                   : nullptr;
             ok = s && e.LoadSceneNow(s->name);
         }
         if (!e.application().failure().empty()) {

@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,8 +25,8 @@ const char* usageText() {
            "  --frames N            stop after N frames\n"
            "  --seconds S           stop after S seconds of game time\n"
            "  --scene NAME|INDEX    start in this scene instead of build index 0\n"
-           "  --level N             level index for the play scene (0-based)\n"
-           "  --bus B               bus index for the play scene (0-based)\n"
+           "  --level N             level index for the play scene, 0 to 11\n"
+           "  --bus B               bus index for the play scene, 0 to 9\n"
            "  --autopilot           the autopilot drives the bus\n"
            "  --demo                the whole flow from launch into level 1, driven by the autopilot\n"
            "  --script FILE         run a script of player actions against the UI\n"
@@ -59,9 +60,11 @@ const char* usageText() {
 
 Options parseOptions(int argc, char** argv) {
     Options o;
-    auto need = [&](int& i, const char* name) -> std::string {
-        if (i + 1 >= argc) {
-            o.errors.push_back(std::string(name) + " needs a value");
+    // The option's value; an empty one ('') is refused like a missing one.
+    auto need = [&](int& i, const std::string& name) -> std::string {
+        if (i + 1 >= argc || argv[i + 1][0] == 0) {
+            o.errors.push_back(name + " needs a value");
+            if (i + 1 < argc) ++i;
             return {};
         }
         return argv[++i];
@@ -91,10 +94,11 @@ Options parseOptions(int argc, char** argv) {
             std::string s = need(i, "--seconds");
             char* end = nullptr;
             double v = s.empty() ? 0 : std::strtod(s.c_str(), &end);
-            if (!s.empty() && end && *end == 0 && v >= 0)
+            // inf, nan and what overflows a double (1e309) would never end the run.
+            if (!s.empty() && end && *end == 0 && std::isfinite(v) && v >= 0)
                 o.seconds = v;
             else if (!s.empty())
-                o.errors.push_back("--seconds expects a number >= 0, got \"" + s + "\"");
+                o.errors.push_back("--seconds expects a finite number >= 0, got \"" + s + "\"");
         } else if (a == "--scene") {
             o.scene = need(i, "--scene");
         } else if (a == "--services") {
@@ -138,10 +142,10 @@ Options parseOptions(int argc, char** argv) {
             std::string s = need(i, "--record-from");
             char* end = nullptr;
             double v = s.empty() ? 0 : std::strtod(s.c_str(), &end);
-            if (!s.empty() && end && *end == 0 && v >= 0)
+            if (!s.empty() && end && *end == 0 && std::isfinite(v) && v >= 0)
                 o.recordFrom = v;
             else if (!s.empty())
-                o.errors.push_back("--record-from expects a number >= 0, got \"" + s + "\"");
+                o.errors.push_back("--record-from expects a finite number >= 0, got \"" + s + "\"");
         } else if (a == "--record-drive") {
             o.recordDrive = need(i, "--record-drive");
         } else if (a == "--traffic-route") {
@@ -156,8 +160,8 @@ Options parseOptions(int argc, char** argv) {
         } else if (a == "--log-level") {
             o.logLevel = need(i, "--log-level");
             o.logLevelGiven = true;
-            if (o.logLevel != "debug" && o.logLevel != "info" && o.logLevel != "warning" &&
-                o.logLevel != "error" && o.logLevel != "off")
+            if (!o.logLevel.empty() && o.logLevel != "debug" && o.logLevel != "info" &&
+                o.logLevel != "warning" && o.logLevel != "error" && o.logLevel != "off")
                 o.errors.push_back("--log-level expects debug, info, warning, error or off");
         } else if (a == "--seed") {
             std::string s = need(i, "--seed");
@@ -170,6 +174,12 @@ Options parseOptions(int argc, char** argv) {
                 o.errors.push_back(a + " expects a whole number >= 0, got \"" + s + "\"");
                 continue;
             }
+            int count = a == "--level" ? kLevelCount : a == "--bus" ? kBusCount : 0;
+            if (count > 0 && v >= count) {
+                o.errors.push_back(a + " expects " + (a == "--level" ? "a level" : "a bus") + " from 0 to " +
+                                   std::to_string(count - 1) + ", got " + s);
+                continue;
+            }
             if (a == "--level") o.level = v;
             if (a == "--bus") o.bus = v;
             if (a == "--system-memory") o.systemMemoryMb = v;
@@ -180,5 +190,9 @@ Options parseOptions(int argc, char** argv) {
     }
     if ((o.port || !o.bindAddress.empty()) && !o.serveServices)
         o.errors.push_back("--port and --bind go with --serve-services");
+    if (o.headless && !o.screenshot.empty())
+        o.errors.push_back(
+            "--screenshot needs a window to draw the frame: leave out --headless (without a display, run "
+            "under scripts/with-xvfb)");
     return o;
 }

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+// The levels (Levels/L1..L12) and buses (Buses/B1..B10) the game ships; --level and --bus index them.
+constexpr int kLevelCount = 12;
+constexpr int kBusCount = 10;
+
 struct Options {
     bool headless = false;
     bool help = false;

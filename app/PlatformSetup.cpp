@@ -47,6 +47,14 @@ std::optional<std::string> textOf(bw::SceneObject* o) {
     return std::nullopt;
 }
 
+std::optional<std::string> toastText(bw::Engine& engine) {
+#ifdef BW_WITH_UI
+    if (auto* ui = engine.system<bw::UISystem>(); ui && ui->toastVisible()) return ui->toastText();
+#endif
+    (void)engine;
+    return std::nullopt;
+}
+
 std::string defaultSoundsDir() {
     if (const char* env = std::getenv("BW_SOUNDS_DIR"); env && *env) return env;
     return BW_SOUNDS_DIR;

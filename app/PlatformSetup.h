@@ -25,5 +25,7 @@ bool readFrame(bw::Engine& engine, std::vector<uint8_t>& rgba, int& width, int& 
 // Scripted input through the UI: "" when the tap went through, else why it was refused.
 std::string tapObject(bw::Engine& engine, bw::SceneObject* target);
 std::optional<std::string> textOf(bw::SceneObject* o);
+// The text of the toast on screen, or nothing when none is shown (or there is no UI).
+std::optional<std::string> toastText(bw::Engine& engine);
 // The build's folder of synthesised sounds.
 std::string defaultSoundsDir();

@@ -1,5 +1,8 @@
 #include "ScriptRunner.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -28,17 +31,92 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// A number of seconds for wait and wait-real: finite and >= 0 (inf would never end, nan acted as 0).
+bool seconds(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == 0 && std::isfinite(out) && out >= 0;
+}
+
+// The command's first argument and what follows it. A quoted argument ("UI Toast/Panel") may hold
+// spaces; `wholeLine` takes the rest of the line as the argument when it is not quoted.
+struct Args {
+    std::string arg, rest;
+    bool unterminated = false;
+};
+Args split(const std::string& afterCommand, bool wholeLine) {
+    Args a;
+    std::string t = trim(afterCommand);
+    if (!t.empty() && t[0] == '"') {
+        size_t close = t.find('"', 1);
+        if (close == std::string::npos) {
+            a.unterminated = true;
+            return a;
+        }
+        a.arg = t.substr(1, close - 1);
+        a.rest = trim(t.substr(close + 1));
+        return a;
+    }
+    if (wholeLine) {
+        a.arg = t;
+        return a;
+    }
+    size_t space = t.find_first_of(" \t");
+    a.arg = t.substr(0, space);
+    if (space != std::string::npos) a.rest = trim(t.substr(space + 1));
+    return a;
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(std::string file, std::vector<std::string> lines, Hooks hooks)
     : file_(std::move(file)), lines_(std::move(lines)), hooks_(std::move(hooks)) {}
 
+ScriptRunner::~ScriptRunner() {
+    if (log_) log_->setObserver(nullptr);
+}
+
+void ScriptRunner::attachLog(bw::Log& log) {
+    log_ = &log;
+    log.setObserver([this](bw::LogLevel, std::string_view m) { logs_.emplace_back(m); });
+}
+
+std::string ScriptRunner::shown(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (out.size() >= 80) {
+            out += "...";
+            break;
+        }
+        if (u < 0x20 || u >= 0x7f) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> ScriptRunner::readFile(const std::string& file) {
-    std::ifstream in(file);
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        throw std::runtime_error("the script \"" + file + "\" is a folder, not a file");
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read the script \"" + file + "\"");
     std::vector<std::string> lines;
     std::string l;
-    while (std::getline(in, l)) lines.push_back(l);
+    while (std::getline(in, l)) {
+        if (l.find('\0') != std::string::npos)
+            throw std::runtime_error("the script \"" + file + "\" is not a text file (line " +
+                                     std::to_string(lines.size() + 1) + " holds a zero byte)");
+        lines.push_back(l);
+    }
+    if (in.bad()) throw std::runtime_error("cannot read the script \"" + file + "\"");
     return lines;
 }
 
@@ -63,8 +141,13 @@ void ScriptRunner::input(bw::Engine& e) {
     for (bw::Key k : releaseNext_) e.input().releaseKey(k);
     releaseNext_.clear();
     if (failed()) return;
+    if (hooks_.toast) {
+        std::optional<std::string> t = hooks_.toast();
+        if (t && (toasts_.empty() || toasts_.back() != *t)) toasts_.push_back(*t);
+    }
     if (waiting_) {
-        if (e.time().time + 1e-6 < waitUntil_) return;
+        double now = waitReal_ ? e.time().unscaledTime : e.time().time;
+        if (now + 1e-6 < waitUntil_) return;
         waiting_ = false;
     }
     while (next_ < lines_.size() && !failed()) {
@@ -75,46 +158,75 @@ void ScriptRunner::input(bw::Engine& e) {
 }
 
 bool ScriptRunner::exec(bw::Engine& e, const std::string& line) {
-    std::istringstream in(line);
-    std::string cmd, arg;
-    in >> cmd >> arg;
-    std::string rest;
-    std::getline(in, rest);
-    rest = trim(rest);
+    size_t cmdEnd = line.find_first_of(" \t");
+    std::string cmd = line.substr(0, cmdEnd);
+    std::string after = cmdEnd == std::string::npos ? std::string() : line.substr(cmdEnd + 1);
+    // Commands whose only argument is a path or a text take the rest of the line.
+    bool wholeLine = cmd == "tap" || cmd == "expect-active" || cmd == "expect-inactive" ||
+                     cmd == "expect-scene" || cmd == "expect-toast" || cmd == "expect-log";
+    Args parts = split(after, wholeLine);
+    if (parts.unterminated) {
+        fail(shown(cmd) + ": the quote is not closed");
+        return false;
+    }
+    const std::string& arg = parts.arg;
+    const std::string& rest = parts.rest;
     auto needArg = [&](const char* what) {
-        if (arg.empty()) fail(cmd + " needs " + what);
+        if (arg.empty()) fail(shown(cmd) + " needs " + what);
         return !arg.empty();
     };
-    if (cmd == "wait") {
+    if (cmd == "wait" || cmd == "wait-real") {
         if (!needArg("a number of seconds")) return false;
-        char* end = nullptr;
-        double s = std::strtod(arg.c_str(), &end);
-        if (!end || *end || s < 0) {
-            fail("wait expects a number of seconds, got \"" + arg + "\"");
+        double s = 0;
+        if (!seconds(arg, s)) {
+            fail(cmd + " expects a finite number of seconds >= 0, got \"" + shown(arg) + "\"");
             return false;
         }
         waiting_ = true;
-        waitUntil_ = e.time().time + s;
+        waitReal_ = cmd == "wait-real";
+        waitUntil_ = (waitReal_ ? e.time().unscaledTime : e.time().time) + s;
+        return false;
+    }
+    if (cmd == "expect-toast" || cmd == "expect-log") {
+        if (!needArg("a text")) return false;
+        bool toast = cmd == "expect-toast";
+        std::vector<std::string>& seen = toast ? toasts_ : logs_;
+        // A toast reads exactly the text; a log line contains it. What was seen up to the match is used up.
+        for (size_t i = 0; i < seen.size(); ++i)
+            if (toast ? seen[i] == arg : seen[i].find(arg) != std::string::npos) {
+                seen.erase(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+                return true;
+            }
+        if (toast && !hooks_.toast) {
+            fail("expect-toast: there is no user interface to show a toast");
+        } else if (!toast && !log_) {
+            fail("expect-log: the log is not watched in this run");
+        } else {
+            std::string what = toast ? "a toast \"" : "a log line with \"";
+            std::string got = seen.empty() ? std::string(toast ? "no toast" : "no line")
+                                           : "the last was \"" + shown(seen.back()) + "\"";
+            fail("expected " + what + shown(arg) + "\" since the last " + cmd + ", but there was " + got);
+        }
         return false;
     }
     if (cmd == "tap") {
         if (!needArg("a path")) return false;
         bw::SceneObject* o = findPath(e, arg);
         if (!o) {
-            fail("tap " + arg + ": there is no such object");
+            fail("tap " + shown(arg) + ": there is no such object");
             return false;
         }
         if (!o->activeInHierarchy()) {
-            fail("tap " + arg + ": the object is inactive");
+            fail("tap " + shown(arg) + ": the object is inactive");
             return false;
         }
         if (!hooks_.tap) {
-            fail("tap " + arg + ": there is no user interface to tap");
+            fail("tap " + shown(arg) + ": there is no user interface to tap");
             return false;
         }
         std::string err = hooks_.tap(o);
         if (!err.empty()) {
-            fail("tap " + arg + ": " + err);
+            fail("tap " + shown(arg) + ": " + err);
             return false;
         }
         return false;  // one action a frame, so the UI sees each
@@ -127,7 +239,7 @@ bool ScriptRunner::exec(bw::Engine& e, const std::string& line) {
                 releaseNext_.push_back(k.key);
                 return false;
             }
-        fail("key " + arg + ": unknown key name");
+        fail("key " + shown(arg) + ": unknown key name");
         return false;
     }
     if (cmd == "autopilot") {
@@ -148,11 +260,11 @@ bool ScriptRunner::exec(bw::Engine& e, const std::string& line) {
         bool want = cmd == "expect-active";
         if (!o) {
             if (!want) return true;
-            fail("expected " + arg + " to be active, but there is no such object");
+            fail("expected " + shown(arg) + " to be active, but there is no such object");
             return false;
         }
         if (o->activeInHierarchy() != want) {
-            fail("expected " + arg + " to be " + (want ? "active" : "inactive") + ", but it is " +
+            fail("expected " + shown(arg) + " to be " + (want ? "active" : "inactive") + ", but it is " +
                  (want ? "inactive" : "active"));
             return false;
         }
@@ -162,16 +274,16 @@ bool ScriptRunner::exec(bw::Engine& e, const std::string& line) {
         if (!needArg("a path and a text")) return false;
         bw::SceneObject* o = findPath(e, arg);
         if (!o) {
-            fail("expected text \"" + rest + "\" on " + arg + ", but there is no such object");
+            fail("expected text \"" + shown(rest) + "\" on " + shown(arg) + ", but there is no such object");
             return false;
         }
         std::optional<std::string> t = hooks_.textOf ? hooks_.textOf(o) : std::nullopt;
         if (!t) {
-            fail("expected text \"" + rest + "\" on " + arg + ", but it has no text label");
+            fail("expected text \"" + shown(rest) + "\" on " + shown(arg) + ", but it has no text label");
             return false;
         }
         if (*t != rest) {
-            fail("expected text \"" + rest + "\" on " + arg + ", got \"" + *t + "\"");
+            fail("expected text \"" + shown(rest) + "\" on " + shown(arg) + ", got \"" + shown(*t) + "\"");
             return false;
         }
         return true;
@@ -180,11 +292,11 @@ bool ScriptRunner::exec(bw::Engine& e, const std::string& line) {
         if (!needArg("a key and a value")) return false;
         std::optional<std::string> v = hooks_.pref ? hooks_.pref(arg) : std::nullopt;
         if (!v) {
-            fail("expected stored \"" + arg + "\" = " + rest + ", but the key is missing");
+            fail("expected stored \"" + shown(arg) + "\" = " + shown(rest) + ", but the key is missing");
             return false;
         }
         if (*v != rest) {
-            fail("expected stored \"" + arg + "\" = " + rest + ", got " + *v);
+            fail("expected stored \"" + shown(arg) + "\" = " + shown(rest) + ", got " + shown(*v));
             return false;
         }
         return true;
@@ -192,11 +304,11 @@ bool ScriptRunner::exec(bw::Engine& e, const std::string& line) {
     if (cmd == "expect-scene") {
         if (!needArg("a scene name")) return false;
         if (e.activeSceneName() != arg) {
-            fail("expected the scene " + arg + ", but it is " + e.activeSceneName());
+            fail("expected the scene " + shown(arg) + ", but it is " + e.activeSceneName());
             return false;
         }
         return true;
     }
-    fail("unknown command \"" + cmd + "\"");
+    fail("unknown command \"" + shown(cmd) + "\"");
     return false;
 }

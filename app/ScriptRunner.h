@@ -1,7 +1,10 @@
 // Runs a plain-text script of player actions against the real UI, one command a line:
-//   wait SECONDS | tap PATH | key NAME | autopilot on|off | expect-active PATH | expect-inactive PATH
-//   expect-text PATH TEXT | expect-pref KEY VALUE | expect-scene NAME | # comment
-// A refused action or a failed expectation stops the run with one line naming the script line.
+//   wait SECONDS | wait-real SECONDS | tap PATH | key NAME | autopilot on|off | expect-active PATH
+//   expect-inactive PATH | expect-text PATH TEXT | expect-pref KEY VALUE | expect-scene NAME
+//   expect-toast TEXT | expect-log TEXT | # comment
+// A PATH holding spaces is quoted ("UI Toast/Panel"); a command that takes only a path also takes the
+// rest of the line. A refused action or a failed expectation stops the run with one line naming the
+// script line (docs/script.md).
 #pragma once
 
 #include <functional>
@@ -21,11 +24,23 @@ public:
         std::function<void(bool)> autopilot;
         // The stored value of a key as text, or nothing when the key is missing.
         std::function<std::optional<std::string>(const std::string&)> pref;
+        // The text of the toast on screen, or nothing when none is shown.
+        std::function<std::optional<std::string>()> toast;
     };
 
     ScriptRunner(std::string file, std::vector<std::string> lines, Hooks hooks);
-    // Reads a script file; throws std::runtime_error with a clear message when it cannot.
+    ~ScriptRunner() override;
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+    // Reads a script file; throws std::runtime_error with a clear message when it cannot (no such
+    // file, a folder, not text).
     static std::vector<std::string> readFile(const std::string& file);
+    // Text of a script as it may be shown in a message: control and non-ASCII bytes as \xNN, cut at
+    // 80 characters.
+    static std::string shown(std::string_view text);
+
+    // Every line written to the engine's log while the runner is attached, whatever is printed.
+    void attachLog(bw::Log& log);
 
     void input(bw::Engine& e) override;
 
@@ -45,7 +60,11 @@ private:
     Hooks hooks_;
     size_t next_ = 0;
     bool waiting_ = false;
+    bool waitReal_ = false;  // the wait counts real (unscaled) time
     double waitUntil_ = 0;
+    std::vector<std::string> toasts_;  // toasts shown since the last expect-toast
+    std::vector<std::string> logs_;    // log lines written since the last expect-log
+    bw::Log* log_ = nullptr;
     std::vector<bw::Key> releaseNext_;
     std::string failure_;
 };

@@ -39,7 +39,7 @@ void AdController::startFallback() {
 }
 
 void AdController::loadAllAdsFirstTime() {
-    engine().log().error("loading All Ads..!");
+    engine().log().trace("loading All Ads..!");
     if (AdManager::instance) {
         const auto& r = AdManager::instance->NormalAdsRotationType;
         if (std::find(r.begin(), r.end(), 1) != r.end()) LoadIronSourceInterstitial();
@@ -47,10 +47,10 @@ void AdController::loadAllAdsFirstTime() {
 }
 
 void AdController::LoadIronSourceInterstitial() {
-    engine().log().error("---- Load Ironsource Interstitial is available=False");
+    engine().log().trace("---- Load Ironsource Interstitial is available=False");
 }
 
-void AdController::ValidateIntegration() { engine().log().error("---- IronSource Validate Integration"); }
+void AdController::ValidateIntegration() { engine().log().trace("---- IronSource Validate Integration"); }
 
 void AdController::AllReady_ShowUnityNormal() {
     ExitPopUp::setExpectedFocus();
@@ -70,19 +70,19 @@ static bool noAds() { return PlayerPrefs::GetString("NoAds", "false") == "true";
 void AdController::TryShowIronSource_Interstitial_OrAnythingElse() {
     if (noAds()) return;
     if (UnityNormalVideoReady) {
-        engine().log().error("------ Show Unity Interstitial call as IronSource Failed");
+        engine().log().trace("------ Show Unity Interstitial call as IronSource Failed");
         AllReady_ShowUnityNormal();
     } else {
-        engine().log().error("------- TryShowIronSource_Interstitial_OrAnythingElse Noads");
+        engine().log().trace("------- TryShowIronSource_Interstitial_OrAnythingElse Noads");
     }
 }
 
 void AdController::TryShowAdmob_Interstitial_OrAnythingElse() {
     if (UnityNormalVideoReady) {
-        engine().log().error("BWK TryShowAdmob_Interstitial_..ShowUnity");
+        engine().log().trace("BWK TryShowAdmob_Interstitial_..ShowUnity");
         AllReady_ShowUnityNormal();
     } else {
-        engine().log().error("BWK TryShowAdmob_Interstitial_..NotAdAvailble");
+        engine().log().trace("BWK TryShowAdmob_Interstitial_..NotAdAvailble");
     }
 }
 
@@ -95,48 +95,48 @@ void AdController::TryShowUnity_NormalAd_OrAnythingElse() {
 
 int AdController::TryShowIronSource_RewardVideo_OrAnythingElse() {
     IsVideoRewarded = false;
-    engine().log().error("BWK TryShowIronSource_RewardVideo_OrAnythingElse");
+    engine().log().trace("BWK TryShowIronSource_RewardVideo_OrAnythingElse");
     if (UnityRewardedVideoReady) {
         AllReady_ShowUnityRewardedVideoAdNow();
         return 3;
     }
     AdManager::ShowToast("Video not ready to display, check Internet..!");
-    engine().log().error("BWK TryShowIronSource_RewardVideo_OrAnythingElse NoAds");
+    engine().log().trace("BWK TryShowIronSource_RewardVideo_OrAnythingElse NoAds");
     return -1;
 }
 
 int AdController::TryShowAdmob_RewardBasedVideo_OrAnythingElse() {
     IsVideoRewarded = false;
     if (UnityRewardedVideoReady) {
-        engine().log().error("BWK ShowAdmobRewardBasedVideo..ShowUnity");
+        engine().log().trace("BWK ShowAdmobRewardBasedVideo..ShowUnity");
         AllReady_ShowUnityRewardedVideoAdNow();
         return 3;
     }
     AdManager::ShowToast("Video Ad not ready.., check Internet..!");
-    engine().log().error("BWK TryShowAdmob_RewardBasedVideo_OrAnythingElse..NoAnyReward");
+    engine().log().trace("BWK TryShowAdmob_RewardBasedVideo_OrAnythingElse..NoAnyReward");
     return -1;
 }
 
 int AdController::TryShowUnity_RewardedVideoAd_OrAnythingElse() {
     IsVideoRewarded = false;
     if (UnityRewardedVideoReady) {
-        engine().log().error("BWK TryShowUnity_RewardedVideoAd_OrAnythingElse show");
+        engine().log().trace("BWK TryShowUnity_RewardedVideoAd_OrAnythingElse show");
         AllReady_ShowUnityRewardedVideoAdNow();
         return 3;
     }
-    engine().log().error("BWK TryShowUnity_RewardedVideoAd_OrAnythingElse NoAdsAvailble");
+    engine().log().trace("BWK TryShowUnity_RewardedVideoAd_OrAnythingElse NoAdsAvailble");
     return -1;
 }
 
 std::string AdController::getAllAvailbleRewardedVideos() {
     std::string r = UnityRewardedVideoReady ? "3" : "";
-    engine().log().error("BWK getAllAvailbleRewardedVideos" + r);
+    engine().log().trace("BWK getAllAvailbleRewardedVideos" + r);
     return r;
 }
 
 std::string AdController::getAllAvailbleNormal() {
     std::string r = UnityNormalVideoReady ? "3" : "";
-    engine().log().error("BWK getAllAvailbleNormal" + r);
+    engine().log().trace("BWK getAllAvailbleNormal" + r);
     return r;
 }
 
@@ -157,38 +157,38 @@ void AdController::OnUnityAdsDidFinish(const std::string& placementId, bw::ShowR
     (void)placementId;
     switch (showResult) {
         case bw::ShowResult::Finished:
-            engine().log().error("BWK OnUnityAdsDidFinish");
+            engine().log().trace("BWK OnUnityAdsDidFinish");
             if (AdManager::instance)
                 AdManager::instance->StartRoutine(AdManager::instance->delayCallCallBack(true));
             break;
         case bw::ShowResult::Skipped:
-            engine().log().error("BWK OnUnityAdsDidFinish Skipped");
+            engine().log().trace("BWK OnUnityAdsDidFinish Skipped");
             if (AdManager::instance)
                 AdManager::instance->StartRoutine(AdManager::instance->delayCallCallBack(false));
             break;
         case bw::ShowResult::Failed:
-            engine().log().error("BWK OnUnityAdsDidFinish Failed");
+            engine().log().trace("BWK OnUnityAdsDidFinish Failed");
             AdManager::ShowToast("Video not ready to display, check Internet..!");
-            engine().log().error("-------- Unity Video Not ready to display");
+            engine().log().trace("-------- Unity Video Not ready to display");
             break;
     }
 }
 
 void AdController::RewardedVideoAdOpenedEvent() {
-    engine().log().error("----- IronSource Reward video Opened event");
+    engine().log().trace("----- IronSource Reward video Opened event");
 }
 void AdController::RewardedVideoAdStartedEvent() {
-    engine().log().error("----- IronSource Reward video Started event");
+    engine().log().trace("----- IronSource Reward video Started event");
 }
 void AdController::RewardedVideoAdEndedEvent() {
-    engine().log().error("----- IronSource Reward video Ended event");
+    engine().log().trace("----- IronSource Reward video Ended event");
 }
 void AdController::RewardedVideoAvailabilityChangedEvent(bool available) {
-    engine().log().error(std::string("----- IronSource Reward video Availablity event available=") +
+    engine().log().trace(std::string("----- IronSource Reward video Availablity event available=") +
                          (available ? "True" : "False"));
 }
 void AdController::RewardedVideoAdClosedEvent() {
-    engine().log().error(std::string("----- IronSource Reward video Closed event IsVideoRewarded=") +
+    engine().log().trace(std::string("----- IronSource Reward video Closed event IsVideoRewarded=") +
                          (IsVideoRewarded ? "True" : "False"));
     if (AdManager::instance)
         AdManager::instance->StartRoutine(AdManager::instance->delayCallCallBack(IsVideoRewarded));

@@ -103,7 +103,7 @@ void AdManager::Awake() {
 }
 
 void AdManager::RunActions(PageType CurrentPage, int LvlNo) {
-    engine().log().error(std::string("----- RunActions pageType=") + pageTypeName(CurrentPage) +
+    engine().log().trace(std::string("----- RunActions pageType=") + pageTypeName(CurrentPage) +
                          " LvlNo=" + std::to_string(LvlNo));
     reportedPages.emplace_back(CurrentPage, LvlNo);
     auto page = [this](size_t k) { return k < AdInPages.size() ? AdInPages[k] : 0; };
@@ -129,7 +129,7 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo) {
             break;
         case PageType::InGame:
             loadForExitPageAds();
-            engine().log().error("SetUserProperty done....!!!");
+            engine().log().trace("SetUserProperty done....!!!");
             RemoteValues::setUserProperty("LVP", std::to_string(LvlNo));
             break;
         case PageType::LC:
@@ -150,14 +150,14 @@ void AdManager::loadForExitPageAds() {
     std::string need = RemoteValues::needAdOnIngameExit();
     if ((need.size() > 1 && need.find("rew") == std::string::npos) || RemoteValues::onExitpageShownAd()) {
         if (AdController::instance) AdController::instance->LoadIronSourceInterstitial();
-        engine().log().error("Load E Ads..!");
+        engine().log().trace("Load E Ads..!");
     }
 }
 
 void AdManager::ShowAd() {
     if (noAdsBought() ||
         (PlayerPrefs::GetString("IsRated", "false") != "true" && RemoteValues::NeedtoWaitRate())) {
-        engine().log().error("----NoAds purchased so returning or rating not done..!");
+        engine().log().trace("----NoAds purchased so returning or rating not done..!");
         return;
     }
     if (engine().time().time > static_cast<double>(Last_ShowNormalAdNow) + 10.0) ShowNormalAdNow();
@@ -191,7 +191,7 @@ void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback)
         currentRewardedVind = 0;
     int code =
         RewardedVRotationType.empty() ? 0 : RewardedVRotationType[static_cast<size_t>(currentRewardedVind)];
-    engine().log().error("currentRewardedVind=" + std::to_string(currentRewardedVind) +
+    engine().log().trace("currentRewardedVind=" + std::to_string(currentRewardedVind) +
                          " VideoType=" + std::to_string(code));
     if (noAdsBought()) {
         StartRoutine(delayCallCallBack(true));
@@ -200,8 +200,8 @@ void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback)
     std::vector<std::string> installs = RemoteValues::installGametoSaveLife();
     if (!installs.empty() && currentInstallingGame < static_cast<int>(installs.size())) {
         const std::string& pkg = installs[static_cast<size_t>(currentInstallingGame)];
-        engine().log().error(std::to_string(currentInstallingGame));
-        engine().log().error(std::to_string(currentInstallingGame) + "," + pkg);
+        engine().log().trace(std::to_string(currentInstallingGame));
+        engine().log().trace(std::to_string(currentInstallingGame) + "," + pkg);
         if (bstools::isInstalled(pkg)) {
             StartRoutine(delayCallCallBack(true));
             ShowToast("Rewarded..!");
@@ -219,7 +219,7 @@ void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback)
     if (!ads) {
         // No network controller (the start scene was skipped): nothing is ready.
         ShowToast("Video not ready to display, check Internet..!");
-        engine().log().error("BWK TryShowIronSource_RewardVideo_OrAnythingElse NoAds");
+        engine().log().trace("BWK TryShowIronSource_RewardVideo_OrAnythingElse NoAds");
         return;
     }
     int r = 0;
@@ -291,7 +291,7 @@ void AdManager::CheckUpgradeInAppPopUp(PageType CurrentPage) {
             IsOpenUpgradeDiscountFrmPush = false;
         }
     }
-    engine().log().error("---CheckUpgradeInAppPopUp SessionCount=" + std::to_string(SessionCount) +
+    engine().log().trace("---CheckUpgradeInAppPopUp SessionCount=" + std::to_string(SessionCount) +
                          ":::pageNavigationCount=" + std::to_string(PageNavigateCount));
 }
 
@@ -317,12 +317,12 @@ void AdManager::CheckLevelsInAppPopUp(PageType CurrentPage) {
             IsUpgradeShownInMenu = true;
         }
     }
-    engine().log().error("---CheckLevelsInAppPopUp SessionCount=" + std::to_string(SessionCount) +
+    engine().log().trace("---CheckLevelsInAppPopUp SessionCount=" + std::to_string(SessionCount) +
                          ":::pageNavigationCount=" + std::to_string(PageNavigateCount));
 }
 
 bool AdManager::CheckAndDisplayPopUp(int LvlNo) {
-    engine().log().error("CheckAndDisplayPopUp" +
+    engine().log().trace("CheckAndDisplayPopUp" +
                          (RatingPopInLevels.empty() ? std::string() : std::to_string(RatingPopInLevels[0])) +
                          " LvlNo=" + std::to_string(LvlNo));
     if (contains(RatingPopInLevels, LvlNo) && PlayerPrefs::GetString("IsRated", "false") == "false") {
@@ -452,6 +452,6 @@ void AdManager::OpenMenuSceneQuick() {
 }
 
 void AdManager::onSceneLoaded(const std::string& name, int buildIndex) {
-    engine().log().error("OnSceneLoaded: " + name + " mode=Single");
+    engine().log().trace("OnSceneLoaded: " + name + " mode=Single");
     if (buildIndex == kMenuSceneIndex && Loading) Loading->SetActive(false);
 }

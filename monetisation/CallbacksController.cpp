@@ -12,13 +12,13 @@ void CallbacksController::VideoRewardCallback(bool isRewarded) {
     if (!isRewarded || !AdManager::instance) return;
     switch (AdManager::instance->VideoRewardType) {
         case RewardType::Resume:
-            engine().log().error("----- Resume Game play");
+            engine().log().trace("----- Resume Game play");
             break;
         case RewardType::DoubleCoins:
-            engine().log().error("----- Give Double coins as reward");
+            engine().log().trace("----- Give Double coins as reward");
             break;
         case RewardType::Coins:
-            engine().log().error("------ Give coins as reward");
+            engine().log().trace("------ Give coins as reward");
             AddCoins(AdManager::instance->VideoRewardCoins, RewardDescType::WatchVideo, RewardType::Coins);
             break;
         default:
@@ -37,7 +37,7 @@ void CallbacksController::AddCoins(int coins, RewardDescType rewardDescType, Rew
             if (UI_manager::_instance->totalCoinsText)
                 UI_manager::_instance->totalCoinsText->setNumber(UI_manager::_instance->totalCoins);
         }
-        engine().log().error("Welcome Coins added..!");
+        engine().log().trace("Welcome Coins added..!");
     }
     if (rewardType != RewardType::WelcomeGift && rewardType != RewardType::WatchVideoAgain &&
         CoinsAddedPopUp::instance)
@@ -64,18 +64,18 @@ void CallbacksController::InAppCallBacks(const std::string& productID) {
             UI_manager::UnlockAllLevels_callback_OnlySettings();
     };
     if (at(0)) {
-        engine().log().error("Purchase Success product ID=" + productID);
+        engine().log().trace("Purchase Success product ID=" + productID);
         AdManager::ShowToast("Congratulations..! Removed All Ads..!");
     } else if (at(1) || at(4)) {
-        engine().log().error("Purchase Success product ID=" + productID);
+        engine().log().trace("Purchase Success product ID=" + productID);
         unlockCars();
         PlayerPrefs::SetString("allCarsBaughtInapps", "true");
     } else if (at(2) || at(5)) {
-        engine().log().error("Purchase Success product ID=" + productID);
+        engine().log().trace("Purchase Success product ID=" + productID);
         unlockLevels();
         PlayerPrefs::SetString("allLevelsBaughtInapps", "true");
     } else if (at(3)) {
-        engine().log().error("Purchase Success product ID=" + productID);
+        engine().log().trace("Purchase Success product ID=" + productID);
         unlockCars();
         unlockLevels();
     }

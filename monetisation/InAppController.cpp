@@ -57,7 +57,7 @@ void InAppController::InitializePurchasing() {
     if (IsInitialized()) return;
     bw::LocalStore* s = store();
     if (!s) {
-        engine().log().error("OnInitializeFailed InitializationFailureReason:PurchasingUnavailable");
+        engine().log().trace("OnInitializeFailed InitializationFailureReason:PurchasingUnavailable");
         return;
     }
     std::vector<bw::ProductDefinition> defs;
@@ -68,18 +68,18 @@ void InAppController::InitializePurchasing() {
 
 void InAppController::onInitialized() {
     initialized_ = true;
-    engine().log().error("--- OnInitialized");
+    engine().log().trace("--- OnInitialized");
     bw::LocalStore* s = store();
     std::string list = "products=";
     for (const auto& p : s->products()) list += p.id + ";";
-    engine().log().error(list);
+    engine().log().trace(list);
     RestorePurchases();
     auto price = [&](const std::vector<std::string>& ids, const char* prefix) {
         for (size_t i = 0; i < ids.size(); ++i) {
             const bw::StoreProduct* p = s->product(ids[i]);
             if (!p) continue;
             PlayerPrefs::SetString(prefix + std::to_string(i), p->priceText);
-            engine().log().error("price of product=" + std::to_string(p->price) + " " + p->priceText);
+            engine().log().trace("price of product=" + std::to_string(p->price) + " " + p->priceText);
         }
     };
     price(ConsumableProducts, "consumableProducts_");
@@ -87,13 +87,13 @@ void InAppController::onInitialized() {
 }
 
 void InAppController::onInitializeFailed(bw::InitializationFailureReason error) {
-    engine().log().error(std::string("OnInitializeFailed InitializationFailureReason:") +
+    engine().log().trace(std::string("OnInitializeFailed InitializationFailureReason:") +
                          bw::failureReasonName(error));
 }
 
 void InAppController::BuyProductID(int InAppIndex, bool IsNonConsumable, bw::SceneObject* BuyBtn) {
     ExitPopUp::setExpectedFocus();
-    engine().log().error("--------- BuyProductID");
+    engine().log().trace("--------- BuyProductID");
     lastInAppIndex = InAppIndex;
     lastNonConsumable = IsNonConsumable;
     const auto& list = IsNonConsumable ? NonConsumableProducts : ConsumableProducts;
@@ -103,18 +103,18 @@ void InAppController::BuyProductID(int InAppIndex, bool IsNonConsumable, bw::Sce
     ClickedBuyBtn = BuyBtn;
     productId = id;
     if (!IsInitialized()) {
-        engine().log().error("BuyProductID FAIL. Not initialized.");
+        engine().log().trace("BuyProductID FAIL. Not initialized.");
         return;
     }
     bw::LocalStore* s = store();
     const bw::StoreProduct* p = s ? s->product(id) : nullptr;
     if (!p || !p->availableToPurchase) {
-        engine().log().error(
+        engine().log().trace(
             "BuyProductID: FAIL. Not purchasing product, either is not found or is not available for "
             "purchase");
         return;
     }
-    engine().log().error("Purchasing product asychronously: '" + p->id + "'");
+    engine().log().trace("Purchasing product asychronously: '" + p->id + "'");
     s->initiatePurchase(p->id);
 }
 
@@ -122,18 +122,18 @@ void InAppController::BuyProductID(const std::string& InAppID) {
     ExitPopUp::setExpectedFocus();
     productId = InAppID;
     if (!IsInitialized()) {
-        engine().log().error("BuyProductID FAIL. Not initialized.");
+        engine().log().trace("BuyProductID FAIL. Not initialized.");
         return;
     }
     bw::LocalStore* s = store();
     const bw::StoreProduct* p = s ? s->product(InAppID) : nullptr;
     if (!p || !p->availableToPurchase) {
-        engine().log().error(
+        engine().log().trace(
             "BuyProductID: FAIL. Not purchasing product, either is not found or is not available for "
             "purchase");
         return;
     }
-    engine().log().error("Purchasing product asychronously: '" + p->id + "'");
+    engine().log().trace("Purchasing product asychronously: '" + p->id + "'");
     s->initiatePurchase(p->id);
 }
 
@@ -154,11 +154,11 @@ void InAppController::checkUnlockAllPurchase(const std::string& id) {
 }
 
 bw::ProcessingResult InAppController::processPurchase(const bw::StoreProduct& product) {
-    engine().log().error("------------------ process purchase");
+    engine().log().trace("------------------ process purchase");
     std::string key = grantKey(product.transactionId);
     if (PlayerPrefs::GetInt(key, 0) > 0) {
         // Delivered again after the game stopped between the grant and the store's completion.
-        engine().log().error("Purchase already granted: " + product.transactionId);
+        engine().log().trace("Purchase already granted: " + product.transactionId);
         return bw::ProcessingResult::Complete;
     }
     PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key, 0) + 1);
@@ -175,7 +175,7 @@ bw::ProcessingResult InAppController::processPurchase(const bw::StoreProduct& pr
 
 void InAppController::onPurchaseFailed(const bw::StoreProduct* product, bw::PurchaseFailureReason reason) {
     raise(fail_);
-    engine().log().error("OnPurchaseFailed: FAIL. Product: '" + (product ? product->id : productId) +
+    engine().log().trace("OnPurchaseFailed: FAIL. Product: '" + (product ? product->id : productId) +
                          "', PurchaseFailureReason: " + bw::failureReasonName(reason));
 }
 
@@ -185,12 +185,12 @@ void InAppController::RestorePurchases() {
     bw::Ref<InAppController> self(this);
     s->restoreTransactions([self](bool ok) {
         if (!ok || !self) return;
-        self->engine().log().error("--- OnInitialized RestoreProducts");
+        self->engine().log().trace("--- OnInitialized RestoreProducts");
         bw::LocalStore* st = self->store();
         for (const auto& id : self->NonConsumableProducts) {
             const bw::StoreProduct* p = st->product(id);
             if (!p || !p->hasReceipt) continue;
-            self->engine().log().error("Restored id is=" + id);
+            self->engine().log().trace("Restored id is=" + id);
             if (!PlayerPrefs::HasKey("IsRestored")) {
                 AdManager::ShowToast("Restored successfully");
                 PlayerPrefs::SetString("IsRestored", "true");

@@ -53,7 +53,7 @@ void BusDoor_bs::addWalkingPeople(bw::SceneObject* person, float speed) {
 }
 
 void BusDoor_bs::peopleWalkingCompleted() {
-    engine().log().error("People Walking Completed..!");
+    engine().log().trace("People Walking Completed..!");
     swingTo(closeRotRef, kCloseTime);
     climbing_ = false;
     bool endTouched = M_PlayerController::max && M_PlayerController::max->isLevelEndTouched;

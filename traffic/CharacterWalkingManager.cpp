@@ -65,7 +65,7 @@ bw::Routine CharacterWalkingManager::walkAll() {
 }
 
 void CharacterWalkingManager::EndWalk() {
-    engine().log().error("walk Ended");
+    engine().log().trace("walk Ended");
     walking_ = false;
     const bool endTouched = levelEndTouched();
     if (intoTheBus)

@@ -10,9 +10,10 @@ public:
     static inline bw::Engine* current = nullptr;  // null until a game component or the program sets it
 
     static void bind(bw::Engine* engine) { current = engine; }
-    // Logs at error level (the game's trace level) when an engine is bound; drops the line otherwise.
+    // Logs one of the game's traces at error level (the level the game writes them at) when an engine is
+    // bound; drops the line otherwise.
     static void trace(std::string_view message) {
-        if (current) current->log().error(message);
+        if (current) current->log().trace(message);
     }
     static void resetStatics() { current = nullptr; }
 };

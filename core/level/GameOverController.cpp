@@ -109,7 +109,7 @@ void GameOverController::LevelCompleted() {
 
     int level = CurrentSelection::SelectedLevelTemp;
     int reward = levelReward();
-    engine().log().error("current level : " + std::to_string(level));
+    engine().log().trace("current level : " + std::to_string(level));
     if (RewardsText) RewardsText->setNumber(reward);
 
     if (M_GameManager::currentMissionObject) M_GameManager::currentMissionObject->SetActive(false);
@@ -124,10 +124,10 @@ void GameOverController::LevelCompleted() {
     int unlocked =
         std::clamp(PlayerPrefs::GetInt(GameEnum::TotalUnlockedLevels, 0), 0, GameEnum::kLevelCount);
     if (level < unlocked - 1) {
-        engine().log().error("Played Old Level Can't Unlock next level.....!");
+        engine().log().trace("Played Old Level Can't Unlock next level.....!");
     } else {
         PlayerPrefs::SetInt(GameEnum::TotalUnlockedLevels, std::min(unlocked + 1, GameEnum::kLevelCount));
-        engine().log().error("Played new Level now Unlock next level.....!");
+        engine().log().trace("Played new Level now Unlock next level.....!");
     }
 
     if (AdManager::instance) AdManager::instance->RunActions(PageType::LC, level);
@@ -139,7 +139,7 @@ void GameOverController::LevelFailed() {
     M_GameManager* gm = M_GameManager::max.get();
     if (gm) setActive(gm->horn, false);
     if (levelisFailedOnce) {
-        engine().log().error("already failed..!");
+        engine().log().trace("already failed..!");
         return;
     }
     levelisFailedOnce = true;
@@ -218,9 +218,9 @@ void GameOverController::getDoubleCoins() {
         int reward = c->levelReward();
         if (c->RewardsText) c->RewardsText->setNumber(2LL * reward);
         int before = PlayerPrefs::GetInt(GameEnum::TotalCoins, 0);
-        c->engine().log().error("coins1=" + std::to_string(before));
+        c->engine().log().trace("coins1=" + std::to_string(before));
         PlayerPrefs::SetInt(GameEnum::TotalCoins, GameEnum::addCoins(before, reward));
-        c->engine().log().error("coins2=" + std::to_string(PlayerPrefs::GetInt(GameEnum::TotalCoins, 0)));
+        c->engine().log().trace("coins2=" + std::to_string(PlayerPrefs::GetInt(GameEnum::TotalCoins, 0)));
     });
 }
 

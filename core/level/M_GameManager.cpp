@@ -152,7 +152,7 @@ void M_GameManager::Start() {
     trace += std::to_string(PlayerPrefs::GetInt(GameEnum::SelectedLevel, 0));
     trace += ",B";
     trace += std::to_string(PlayerPrefs::GetInt(GameEnum::selectedCar, 0));
-    engine().log().error(trace);
+    engine().log().trace(trace);
     BWK_VideoAd_bs::hide();
     play(kMusic[engine().random().Range(0, 3)]);
     InvokeRepeating("Gametimer", 1, 1);
@@ -166,15 +166,15 @@ void M_GameManager::Start() {
 void M_GameManager::LevelsStartPoint() {
     const int level = CurrentSelection::SelectedLevelTemp;
     bw::Log& log = engine().log();
-    if (M_PlayerController::max) log.error("Player Car already Instantiated...!!!");
-    if (currentMissionObject) log.error("Level already Instantiated...!!!");
-    log.error("currentMissionRef: " + (currentMissionRef ? currentMissionRef.path : std::string("none")));
+    if (M_PlayerController::max) log.trace("Player Car already Instantiated...!!!");
+    if (currentMissionObject) log.trace("Level already Instantiated...!!!");
+    log.trace("currentMissionRef: " + (currentMissionRef ? currentMissionRef.path : std::string("none")));
 
     std::string name = "L";
     name += std::to_string(level + 1);
     if (!currentMissionRef || templateName(currentMissionRef) != name) {
         currentMissionRef = {};
-        if (level == 0) log.error("Error Level memory..!");
+        if (level == 0) log.trace("Error Level memory..!");
         currentMissionRef = engine().Load("Levels/" + name);
     }
     if (!currentMissionRef) {
@@ -185,7 +185,7 @@ void M_GameManager::LevelsStartPoint() {
 
     if (!CurrentSelection::currentSelectedBus) {
         AdManager::ShowToast("Error Bus memory....!");
-        log.error("Error Bus memory..!");
+        log.trace("Error Bus memory..!");
         Firebase_Manager_bs::fireAnyEvent("ErroBusMemory");
         CurrentSelection::currentSelectedBus = busFromTemplate();
     }
@@ -376,7 +376,7 @@ void M_GameManager::respawnBus() {
     bw::Vec3 look = ahead ? ahead->transform().position() : pos + at->transform().forward();
     look.y = pos.y;  // stand level, facing along the course
     placeBus(bus, pos, look);
-    engine().log().error("bus brought back at " + std::string(at->name()));
+    engine().log().trace("bus brought back at " + std::string(at->name()));
 }
 
 void M_GameManager::EscapeToLevelFailOrCarSelection() {
@@ -386,7 +386,7 @@ void M_GameManager::EscapeToLevelFailOrCarSelection() {
         if (LevelFailObj) LevelFailObj->gotoMainMenu();
         return;
     }
-    engine().log().error("escape 0");
+    engine().log().trace("escape 0");
     Firebase_Manager_bs::currentReason = failCoz::escape;
     if (LevelFailObj) LevelFailObj->LevelFailed();
 }

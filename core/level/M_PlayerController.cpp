@@ -75,7 +75,7 @@ void M_PlayerController::OnTriggerEnter(const bw::Contact& contact) {
         }
     }
     if (volume->name() == "holder") {
-        engine().log().error("glass breaking started");
+        engine().log().trace("glass breaking started");
         if (mission) mission->breakGlassTarget();
     }
     if (volume->name() == "water" && !levelfinishTriggered) {

@@ -77,7 +77,7 @@ const sound* SoundManager::find(std::string_view name) const {
 void SoundManager::play(const std::string& name) {
     sound* s = entry(name);
     if (!s) {
-        engine().log().warning("check the sound");
+        engine().log().trace("check the sound", bw::LogLevel::Warning);
         return;
     }
     if (!s->source) return;

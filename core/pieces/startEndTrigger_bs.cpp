@@ -17,7 +17,7 @@ void startEndTrigger_bs::Awake() { mee = this; }
 void startEndTrigger_bs::Start() {
     fullCircleInRad = 2.0f * bw::kPi;
     angleDelta = fullCircleInRad / static_cast<float>(kStepsPerTurn);
-    engine().log().error("angleDelta=" + shortest(angleDelta));
+    engine().log().trace("angleDelta=" + shortest(angleDelta));
 }
 
 void startEndTrigger_bs::findStartAndEndNow(bw::Vec3 p) {
@@ -54,5 +54,5 @@ void startEndTrigger_bs::OnTriggerEnter(const bw::Contact& contact) {
     bool farther =
         endPoint == bw::Vec3::zero() ? d > radiousToFindSE : d > bw::distance(startPoint, endPoint);
     if (farther) endPoint = pos;
-    engine().log().error("done finding...");
+    engine().log().trace("done finding...");
 }

@@ -2,4 +2,4 @@
 
 #include "menu/pages/Utils_bs.h"
 
-void sample::Start() { engine().log().error(Utils_bs::getEscapedString(kLink)); }
+void sample::Start() { engine().log().trace(Utils_bs::getEscapedString(kLink)); }

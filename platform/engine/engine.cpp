@@ -21,8 +21,9 @@ constexpr int kMaxFixedSteps = 8;
 
 // --- Log, random, application ------------------------------------------------------------------
 
-void Log::write(LogLevel l, std::string_view msg) {
-    if (l < level_ || level_ == LogLevel::Off) return;
+void Log::write(LogLevel l, std::string_view msg, bool trace) {
+    if (observer_) observer_(l, msg);
+    if (l < level_ || level_ == LogLevel::Off || (trace && !traces_)) return;
     if (sink_) {
         sink_(l, msg);
         return;

@@ -49,15 +49,27 @@ public:
     LogLevel level() const { return level_; }
     // Replaces the sink (stderr by default); tests capture through it.
     void setSink(Sink s) { sink_ = std::move(s); }
-    void write(LogLevel l, std::string_view msg);
+    // `trace`: one of the game's own progress lines (written at the level the game gives it, most at
+    // error level), printed only while traces are on.
+    void write(LogLevel l, std::string_view msg, bool trace = false);
     void debug(std::string_view m) { write(LogLevel::Debug, m); }
     void info(std::string_view m) { write(LogLevel::Info, m); }
     void warning(std::string_view m) { write(LogLevel::Warning, m); }
     void error(std::string_view m) { write(LogLevel::Error, m); }
+    void trace(std::string_view m, LogLevel l = LogLevel::Error) { write(l, m, true); }
+    // On by default; the program turns the traces off unless --log-level is given, so that a plain run
+    // prints only what the player must see.
+    void setTraces(bool on) { traces_ = on; }
+    bool traces() const { return traces_; }
+    // Sees every line written, traces and lines below the level included (the script runner's
+    // expect-log); null for none.
+    void setObserver(Sink s) { observer_ = std::move(s); }
 
 private:
     LogLevel level_ = LogLevel::Warning;
+    bool traces_ = true;
     Sink sink_;
+    Sink observer_;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -150,4 +150,115 @@ TEST(Program, AFullDiskIsReportedAndTheSummaryTellsWhatWasStored) {
     }
 }
 
+// Command lines a player or a hostile tester may type: each gets one clear message and a non-zero exit
+// instead of idling, running for ever or exiting 0.
+TEST(Program, CommandLinesThatCannotRunSayWhy) {
+    bw::test::TempDir data, files;
+    std::string folder = files.str() + "/scripts";
+    std::filesystem::create_directories(folder);
+    std::string garbage = files.str() + "/garbage.txt";
+    std::ofstream(garbage, std::ios::binary) << "\x7f"
+                                                "ELF\x02\x01\x01\x1b[2J\x1b]0;owned\x07\n";
+    std::string waitInf = files.str() + "/wait_inf.txt";
+    std::ofstream(waitInf) << "wait 0.1\nwait inf\n";
+    struct Case {
+        std::string args;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--scene Brindlewick --level 99", 2, "brindlewick: --level expects a level from 0 to 11, got 99"},
+        {"--scene Brindlewick --level 12", 2, "brindlewick: --level expects a level from 0 to 11, got 12"},
+        {"--scene Brindlewick --bus 42", 2, "brindlewick: --bus expects a bus from 0 to 9, got 42"},
+        {"--scene 99999999999999999999", 1, "brindlewick: no scene \"99999999999999999999\" in the build"},
+        {"--frames ''", 2, "brindlewick: --frames needs a value"},
+        {"--seconds inf", 2, "brindlewick: --seconds expects a finite number >= 0, got \"inf\""},
+        {"--seconds 1e309", 2, "brindlewick: --seconds expects a finite number >= 0, got \"1e309\""},
+        {"--script '" + folder + "'", 1,
+         "brindlewick: the script \"" + folder + "\" is a folder, not a file"},
+        {"--screenshot shot.png", 2, "brindlewick: --screenshot needs a window to draw the frame"},
+        {"--script '" + garbage + "'", 1,
+         "script " + garbage + ":1: unknown command \"\\x7fELF\\x02\\x01\\x01\\x1b[2J\\x1b]0;owned\\x07\""},
+        {"--script '" + waitInf + "'", 1,
+         "script " + waitInf + ":2: wait expects a finite number of seconds >= 0, got \"inf\""},
+    };
+    for (const Case& c : cases) {
+        RunResult r = run("--headless " + c.args, data.str());
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << c.args << "\n" << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << "\n" << r.err;
+        for (char ch : r.err)
+            EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7f)) << c.args << ": a raw byte";
+    }
+}
+
+TEST(Program, AContentErrorMidLevelEndsWithItsMessageAndExitOne) {
+    // The meteor of level 11's shower is first made by a timed routine; its error used to terminate.
+    bw::test::TempDir data, content;
+    std::filesystem::copy(BW_SOURCE_CONTENT, content.path(), std::filesystem::copy_options::recursive);
+    {
+        std::ofstream(content.path() / "Levels" / "Pieces" / "Meteor.json")
+            << R"({ "root": { "name": "Meteor", "components": [ { "type": "SphereCollider", "radius": "big" } ] } })";
+    }
+    RunResult r = run("--headless --scene Brindlewick --level 10 --autopilot --seconds 20 --content '" +
+                          content.str() + "'",
+                      data.str());
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("content error: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Levels/Pieces/Meteor.json: /root/components/0/radius: expected a number"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
+}
+
+TEST(Program, APlainRunPrintsNoneOfTheGamesOwnTraces) {
+    // A level start writes its progress lines at error level; they show only when a log level is asked for.
+    bw::test::TempDir data;
+    RunResult plain = run("--headless --scene Brindlewick --level 0 --seconds 3", data.str());
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.err.find("currentMissionRef"), std::string::npos) << plain.err;
+    EXPECT_EQ(plain.err.find("RunActions"), std::string::npos) << plain.err;
+    EXPECT_EQ(plain.err.find("[error]"), std::string::npos) << plain.err;
+    RunResult asked =
+        run("--headless --scene Brindlewick --level 0 --seconds 3 --log-level error", data.str());
+    ASSERT_EQ(asked.status, 0) << asked.err;
+    EXPECT_NE(asked.err.find("[error] currentMissionRef: "), std::string::npos) << asked.err;
+}
+
+TEST(Program, PlayWithoutADisplayRunsTheDemoWithTheGivenOptionsOrSaysWhatItRuns) {
+    struct Case {
+        std::string args;
+        std::string runs;  // empty: refused
+    };
+    const Case cases[] = {
+        {"", "--headless --demo"},
+        {"--data /tmp/x", "--headless --demo --data /tmp/x"},
+        {"--demo --seed 3", "--headless --demo --seed 3"},
+        {"--seconds 2", "--headless --seconds 2"},
+        {"--script s.txt", "--headless --script s.txt"},
+        {"--scene MainMenu", ""},
+    };
+    for (const Case& c : cases) {
+        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY BW_PLAY_DRY=1 '" + std::string(BW_PLAY_SCRIPT) +
+                          "' " + c.args + " 2>&1";
+        std::string out;
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::array<char, 4096> buf{};
+        while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+        int st = pclose(p);
+        int status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        if (c.runs.empty()) {
+            EXPECT_EQ(status, 2) << c.args << "\n" << out;
+            EXPECT_NE(out.find("needs --frames, --seconds, --script or --autopilot"), std::string::npos)
+                << out;
+            continue;
+        }
+        EXPECT_EQ(status, 0) << c.args << "\n" << out;
+        EXPECT_NE(out.find("app/brindlewick " + c.runs + "\n"), std::string::npos) << c.args << "\n" << out;
+        bool demo = c.runs.find("--demo") != std::string::npos;
+        EXPECT_EQ(out.find("running the headless demo") != std::string::npos, demo) << c.args << "\n" << out;
+    }
+}
+
 }  // namespace
