@@ -48,10 +48,7 @@ std::optional<std::string> textOf(bw::SceneObject* o) {
 }
 
 std::optional<std::string> toastText(bw::Engine& engine) {
-#ifdef BW_WITH_UI
     if (auto* ui = engine.system<bw::UISystem>(); ui && ui->toastVisible()) return ui->toastText();
-#endif
-    (void)engine;
     return std::nullopt;
 }
 

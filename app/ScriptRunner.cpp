@@ -203,9 +203,9 @@ bool ScriptRunner::exec(bw::Engine& e, const std::string& line) {
             fail("expect-log: the log is not watched in this run");
         } else {
             std::string what = toast ? "a toast \"" : "a log line with \"";
-            std::string got = seen.empty() ? std::string(toast ? "no toast" : "no line")
+            std::string got = seen.empty() ? std::string(toast ? "there was no toast" : "there was no line")
                                            : "the last was \"" + shown(seen.back()) + "\"";
-            fail("expected " + what + shown(arg) + "\" since the last " + cmd + ", but there was " + got);
+            fail("expected " + what + shown(arg) + "\" since the last " + cmd + ", but " + got);
         }
         return false;
     }

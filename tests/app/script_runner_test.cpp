@@ -76,7 +76,7 @@ TEST(ScriptRunner, WaitCountsGameTimeAndWaitRealCountsRealTime) {
 
 TEST(ScriptRunner, PathsWithSpacesAreQuotedOrTakeTheRestOfTheLine) {
     ScriptedRun r({"tap UI Toast/Panel", "tap \"UI Toast/Panel\"", "expect-active UI Toast",
-           "expect-inactive No Such Thing"});
+                   "expect-inactive No Such Thing"});
     bw::SceneObject* root = r.engine.CreateObject("UI Toast");
     r.engine.CreateObject("Panel", &root->transform());
     r.play();
@@ -86,7 +86,7 @@ TEST(ScriptRunner, PathsWithSpacesAreQuotedOrTakeTheRestOfTheLine) {
 
 TEST(ScriptRunner, ToastsAndLogLinesSinceTheLastExpectationAreMatched) {
     ScriptedRun r({"wait 0.1", "expect-toast NOT ENOUGH COINS", "expect-log walk Ended", "wait 0.1",
-           "expect-log walk Ended"});
+                   "expect-log walk Ended"});
     r.engine.log().setLevel(bw::LogLevel::Off);  // matched whatever is printed
     r.toast = "NOT ENOUGH COINS";
     r.engine.log().trace("walk Ended");

@@ -225,6 +225,26 @@ TEST(Program, APlainRunPrintsNoneOfTheGamesOwnTraces) {
     EXPECT_NE(asked.err.find("[error] currentMissionRef: "), std::string::npos) << asked.err;
 }
 
+TEST(Program, AScriptExpectsTheToastAndLogLinesOfTheRealGame) {
+    // The offer of more coins without a video ready: a toast over the page; the page action is one of the
+    // game's traces, not printed in this run but seen by expect-log.
+    bw::test::TempDir data, files;
+    std::string script = files.str() + "/toast.txt";
+    std::ofstream(script)
+        << "wait 1.9\n"
+           "tap Canvas/MenuPanel/PlayButton\n"
+           "wait 1.0\n"
+           "tap Canvas/CarSelection/MoreCoins\n"
+           "wait-real 0.5\n"
+           "expect-toast Video not ready to display, check Internet..!\n"
+           "expect-active UI Toast/Panel\n"
+           "expect-text \"UI Toast/Panel/Label\" Video not ready to display, check Internet..!\n"
+           "expect-log ----- RunActions pageType=Menu\n";
+    RunResult r = run("--headless --script '" + script + "'", data.str());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
 TEST(Program, PlayWithoutADisplayRunsTheDemoWithTheGivenOptionsOrSaysWhatItRuns) {
     struct Case {
         std::string args;
