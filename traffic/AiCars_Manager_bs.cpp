@@ -24,7 +24,7 @@ void AiCars_Manager_bs::resetStatics() {
 void AiCars_Manager_bs::Awake() {
     mee = this;
     if (!AdManager::instance) {
-        engine().log().error("Not From AdManager.. Testing TestingSelectedLevel=" +
+        engine().log().trace("Not From AdManager.. Testing TestingSelectedLevel=" +
                              std::to_string(TestingSelectedLevel));
         // A negative testing level keeps the level the program chose (--level), so a play scene
         // started on its own still plays and reports the level it was asked for.
@@ -40,14 +40,14 @@ void AiCars_Manager_bs::Awake() {
 
 void AiCars_Manager_bs::Start() {
     if (!AdManager::instance) {
-        engine().log().error("Not From AdManager Scene..!");
+        engine().log().trace("Not From AdManager Scene..!");
         if (!testingTrackData1.empty()) {
             currentLV_Car1_XMLDATA = testingTrackData1;
-            engine().log().error("Got local Testing XML1=testingTrackData1");
+            engine().log().trace("Got local Testing XML1=testingTrackData1");
         }
         if (!testingTrackData2.empty()) {
             currentLV_Car2_XMLDATA = testingTrackData2;
-            engine().log().error("Got local Testing XML2=testingTrackData2");
+            engine().log().trace("Got local Testing XML2=testingTrackData2");
         }
     }
     if (!currentLV_Car1_XMLDATA.empty())
@@ -73,7 +73,7 @@ bw::Routine AiCars_Manager_bs::getCar1(std::string path) {
         co_return;
     }
     currentLV_Car1_XMLDATA = std::move(d->body);
-    engine().log().error("c1 xml ready..!");
+    engine().log().trace("c1 xml ready..!");
 }
 
 bw::Routine AiCars_Manager_bs::getCar2(std::string path) {
@@ -84,7 +84,7 @@ bw::Routine AiCars_Manager_bs::getCar2(std::string path) {
         co_return;
     }
     currentLV_Car2_XMLDATA = std::move(d->body);
-    engine().log().error("c2 xml ready..!");
+    engine().log().trace("c2 xml ready..!");
 }
 
 bool AiCars_Manager_bs::prepare(int car, const std::string& xml, std::vector<bw::Vec3>& poses,
@@ -104,7 +104,7 @@ bool AiCars_Manager_bs::prepare(int car, const std::string& xml, std::vector<bw:
     }
     copy->transform().SetParent(transform().root(), true);
     made = copy;
-    engine().log().error("AiCar" + std::to_string(car) + " is ready");
+    engine().log().trace("AiCar" + std::to_string(car) + " is ready");
     return true;
 }
 
@@ -131,7 +131,7 @@ void AiCars_Manager_bs::replay(bw::Ref<bw::SceneObject>& made, const std::vector
     obj->transform().setPositionAndRotation(poses[i], bw::Quat::euler(rots[i]));
     ++counter;
     if (static_cast<size_t>(counter) >= poses.size()) {
-        engine().log().error("reached end frame AI");
+        engine().log().trace("reached end frame AI");
         engine().Destroy(obj);
         ready = false;
     }
