@@ -63,7 +63,7 @@ void BuyItem::OnEnable() {
         if (iap && iap->IsInitialized() && b) {
             b->interactable = true;
             if (iap->IsRestorableProduct(Index)) {
-                engine().log().error("------------ It is purchased Already");
+                engine().log().trace("------------ It is purchased Already");
                 b->interactable = false;
             } else {
                 if (Index == iap->UnlockAllLevelsIndex)
@@ -99,7 +99,7 @@ void BuyItem::unsubscribe() {
 }
 
 void BuyItem::BuyClicked(int InAppIndex) {
-    engine().log().error("----- BuyClicked");
+    engine().log().trace("----- BuyClicked");
     if (declaresFocus()) ExitPopUp::setExpectedFocus();
     if (inAppCategory == InAppCategory::NonConsumable && successId_ == 0) {
         bw::Ref<BuyItem> self(this);
@@ -118,12 +118,12 @@ void BuyItem::BuyClicked(int InAppIndex) {
 }
 
 void BuyItem::SuccessCallBack() {
-    engine().log().error("-------------- InAppSuccessCallBack");
+    engine().log().trace("-------------- InAppSuccessCallBack");
     unsubscribe();
     if (bw::Button* b = button()) b->interactable = inAppCategory == InAppCategory::Consumable;
 }
 
 void BuyItem::FailCallBack() {
-    engine().log().error("-------------- InAppFailedCallBack");
+    engine().log().trace("-------------- InAppFailedCallBack");
     if (bw::Button* b = button()) b->interactable = true;
 }

@@ -45,7 +45,7 @@ void WelcomeGiftPage::Awake() {
 
 void WelcomeGiftPage::Open() {
     forUnlockCar = forBooster = false;
-    engine().log().error("----------- welcomegift open");
+    engine().log().trace("----------- welcomegift open");
     gameObject()->SetActive(true);
     int reward = AdManager::instance ? AdManager::instance->WelcomeGiftReward : 0;
     if (Desc)

@@ -226,20 +226,17 @@ TEST(Program, APlainRunPrintsNoneOfTheGamesOwnTraces) {
 }
 
 TEST(Program, AScriptExpectsTheToastAndLogLinesOfTheRealGame) {
-    // The offer of more coins without a video ready: a toast over the page; the page action is one of the
-    // game's traces, not printed in this run but seen by expect-log.
+    // The welcome gift claimed: its toast over the menu; the page action is one of the game's traces,
+    // not printed in this run but seen by expect-log.
     bw::test::TempDir data, files;
     std::string script = files.str() + "/toast.txt";
-    std::ofstream(script)
-        << "wait 1.9\n"
-           "tap Canvas/MenuPanel/PlayButton\n"
-           "wait 1.0\n"
-           "tap Canvas/CarSelection/MoreCoins\n"
-           "wait-real 0.5\n"
-           "expect-toast Video not ready to display, check Internet..!\n"
-           "expect-active UI Toast/Panel\n"
-           "expect-text \"UI Toast/Panel/Label\" Video not ready to display, check Internet..!\n"
-           "expect-log ----- RunActions pageType=Menu\n";
+    std::ofstream(script) << "wait 1.9\n"
+                             "tap AdManager/Pages/WelcomeGift/PopUp/Claim\n"
+                             "wait-real 0.3\n"
+                             "expect-toast 500 Coins added..!\n"
+                             "expect-active UI Toast/Panel\n"
+                             "expect-text \"UI Toast/Panel/Label\" 500 Coins added..!\n"
+                             "expect-log ----- RunActions pageType=Menu\n";
     RunResult r = run("--headless --script '" + script + "'", data.str());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
