@@ -8,6 +8,7 @@
 #include "core/level/M_GameManager.h"
 #include "core/progress/PlayerPrefs.h"
 #include "menu/showroom/BusSelectionHandler.h"
+#include "menu/showroom/CarSelection_Mini_bs.h"
 #include "menu/pages/Level_selection_UI.h"
 #include "menu/pages/MenuLinks.h"
 #include "menu/pages/Utils_bs.h"
@@ -128,6 +129,8 @@ void UI_manager::cancelVehiclePageCalls() {
     CancelInvoke("PopUPsetActive");
     CancelInvoke("EnableWatchVideoButton");
     CancelInvoke("delayClosebutton");
+    // The celebration of PLAY/BUY belongs to this page: it is not left over the pages that follow.
+    show(BuyAnimation.get(), false);
     if (Pop_up) {
         bw::Tween::stop(Pop_up.get());  // its pop-in would still call PopUpCompleted
         Pop_up->transform().setLocalScale(bw::Vec3::one());
@@ -327,6 +330,13 @@ void UI_manager::showDetails() {
     // The performance panel follows the bus on show, whichever way it was chosen.
     if (carSelectionUI::max && carSelectionUI::max->currentCarDetails)
         carSelectionUI::max->currentCarDetails->showCarDetailsFor(carIndex);
+    // So do the thumbnail's highlight and the strip, which scrolls to bring that thumbnail into view
+    // (half of the thumbnails lie past the screen's edge).
+    if (carIndex >= 0 && carIndex < static_cast<int>(busSelectedButtons.size())) {
+        for (auto& frame : busSelectedButtons) show(frame.get(), false);
+        show(busSelectedButtons[static_cast<size_t>(carIndex)].get(), true);
+    }
+    if (CarSelection_Mini_bs* strip = CarSelection_Mini_bs::mee.get()) strip->scrollIntoView(carIndex);
 }
 
 void UI_manager::OnVehicleClick(int x) {

@@ -155,10 +155,11 @@ private:
     bw::Routine preloadFirstLevel();
     bw::SceneObject* vehiclePageButtonsOwner() const;
     // Leaving the vehicle page ends what it scheduled: the select after PLAY/BUY, the not-enough-coins
-    // popup and the purchase offer it leads to, the offer's close button.
+    // popup and the purchase offer it leads to, the offer's close button, the purchase celebration.
     void cancelVehiclePageCalls();
     // Shows the carousel's bus with its own label and price (after the page reopens or an offer closes).
     void showCarouselBus();
+    // The performance panel, the thumbnail's highlight and the strip follow the bus on show.
     void showDetails();
 
     int chosenCar_ = -1;  // the bus PLAY/BUY chose, until SelectButton takes it into the level

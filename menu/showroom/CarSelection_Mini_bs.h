@@ -11,6 +11,7 @@ class CarSelection_Mini_bs : public bw::Component {
 public:
     static constexpr float kScrollPerBus = 0.05f;     // scroll bar value per bus index
     static constexpr bw::Vec2 kBorderSize{256, 128};  // the selection border, canvas units
+    static constexpr float kViewMargin = 16;          // canvas units kept beside a thumbnail scrolled to
 
     static inline bw::Ref<CarSelection_Mini_bs> mee;  // the strip created last
     static inline bool showLockedCarsFirst = false;   // remote configuration "showLockCars"
@@ -23,6 +24,8 @@ public:
 
     void onMiniCarClick(int carID);
     void moveSliderToThisCar(int CarID);
+    // Scrolls the strip the least that shows the bus's whole thumbnail (nothing when it is in view).
+    void scrollIntoView(int carID);
 
     static void fields(bw::Fields<CarSelection_Mini_bs>& f) {
         f("myScrollRect", &CarSelection_Mini_bs::myScrollRect);

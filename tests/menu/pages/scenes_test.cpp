@@ -184,5 +184,87 @@ TEST_F(GameScenes, MenuSceneIsWiredAsThePagesExpect) {
     EXPECT_EQ(PlayerPrefs::GetInt(GameEnum::TotalUnlockedLevels, -1), 1);
 }
 
+// Every word of every label fits the label's width: the layout breaks a word that does not (the
+// unlock-by-video label read "UNLOC" over "K").
+TEST_F(GameScenes, NoLabelBreaksAWord) {
+    int checked = 0;
+    for (const char* scene : {"MainMenu", "Start"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(e().LoadSceneNow(scene));
+        frames(1);
+        for (bw::SceneObject* root : e().roots())
+            forEach(root, [&](bw::SceneObject* o) {
+                auto* t = o->GetComponent<bw::Text>();
+                auto* rt = o->GetComponent<bw::RectTransform>();
+                if (!t || !rt || t->horizontalOverflow != bw::HorizontalWrapMode::Wrap ||
+                    t->resizeTextForBestFit)
+                    return;
+                // A fixed width is the label's own; a stretched one is known once laid out.
+                float width = rt->anchorMin.x == rt->anchorMax.x ? rt->sizeDelta.x
+                              : rt->laidOut()                    ? rt->rect().width
+                                                                 : -1;
+                if (width < 0) return;
+                const std::string text = t->text();
+                size_t at = 0;
+                while (at < text.size()) {
+                    size_t end = text.find_first_of(" \n", at);
+                    if (end == std::string::npos) end = text.size();
+                    if (end > at) {
+                        t->setText(std::string_view(text).substr(at, end - at));
+                        EXPECT_LE(t->preferredWidth(), width)
+                            << o->path() << ": \"" << text.substr(at, end - at)
+                            << "\" is wider than its label";
+                        ++checked;
+                    }
+                    at = end + 1;
+                }
+                t->setText(text);
+            });
+    }
+    EXPECT_GT(checked, 20);
+}
+
+// Half of the bus thumbnails lie past the screen's edge: the strip follows the bus on show, whose
+// thumbnail is highlighted.
+TEST_F(GameScenes, TheThumbnailOfTheBusOnShowIsInViewAndHighlighted) {
+    ASSERT_TRUE(e().LoadSceneNow("MainMenu"));
+    seconds(0.5);
+    ui().StartButton();
+    seconds(0.6);
+    const std::string strip = "Canvas/CarSelection/Strip/Viewport";
+    auto inView = [&](int bus) {
+        bw::Rect v = get<bw::RectTransform>(strip)->screenRect();
+        bw::Rect t = get<bw::RectTransform>(strip + "/Content/Thumb" + std::to_string(bus))->screenRect();
+        return t.xMin() >= v.xMin() - 0.5f && t.xMax() <= v.xMax() + 0.5f;
+    };
+    auto highlighted = [&](int bus) {
+        for (int i = 0; i < 10; ++i)
+            if (shown(strip + "/Content/Thumb" + std::to_string(i) + "/Selected") != (i == bus)) return false;
+        return true;
+    };
+    EXPECT_TRUE(inView(0));
+    EXPECT_FALSE(inView(9)) << "the strip is wider than the screen";
+    for (int bus = 1; bus < 10; ++bus) {
+        ui().busSelectionHandler->OnButtonClick("Next");
+        frames(2);
+        EXPECT_TRUE(inView(bus)) << "Next to bus " << bus;
+        EXPECT_TRUE(highlighted(bus)) << "Next to bus " << bus;
+    }
+    for (int bus = 8; bus >= 0; --bus) {
+        ui().busSelectionHandler->OnButtonClick("Prev");
+        frames(2);
+        EXPECT_TRUE(inView(bus)) << "Previous to bus " << bus;
+        EXPECT_TRUE(highlighted(bus)) << "Previous to bus " << bus;
+    }
+    // Coming back to the page from the theme page shows the carousel's bus there too.
+    for (int i = 0; i < 7; ++i) ui().busSelectionHandler->OnButtonClick("Next");
+    ui().openThemeSelection();
+    frames(1);
+    ui().Back();
+    frames(2);
+    EXPECT_TRUE(inView(7));
+    EXPECT_TRUE(highlighted(7));
+}
+
 }  // namespace
 }  // namespace menu_test

@@ -255,7 +255,7 @@ TEST_F(Showroom, PurchaseAnimationFliesInAndOutAndRestsWhenHidden) {
     ui().StartButton();
     bw::SceneObject* top = find("Canvas/BuyAnimation/Top");
     bw::SceneObject* right = find("Canvas/BuyAnimation/Right");
-    ui().Buy_Check();  // bus 0 is always affordable
+    find("Canvas/BuyAnimation")->SetActive(true);  // as PLAY/BUY shows it
     frames(1);
     EXPECT_NEAR(top->transform().position().y, 1200, 1e-3f);
     EXPECT_NEAR(right->transform().position().x, 2500, 1e-3f);
@@ -273,6 +273,34 @@ TEST_F(Showroom, PurchaseAnimationFliesInAndOutAndRestsWhenHidden) {
                   rests[i])
             << pieces[i];
     EXPECT_EQ(bw::Tween::count(top), 0);
+}
+
+// The celebration of PLAY/BUY belongs to the vehicle page: the theme page (and the level page, the
+// online-battle popup and the loading screen after it) opens without it, as does any page left to.
+TEST_F(Showroom, ThePurchaseAnimationEndsWithTheVehiclePage) {
+    struct Case {
+        const char* name;
+        int bus;
+        bool back;  // Back instead of waiting for the theme page
+    };
+    for (Case c : {Case{"PLAY", 0, false}, Case{"BUY", 1, false}, Case{"PLAY then Back", 0, true}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        PlayerPrefs::SetInt(GameEnum::TotalCoins, 300);
+        openMenu();
+        ui().StartButton();
+        ui().OnVehicleClick(c.bus);
+        ui().On_BuyClick();
+        frames(1);
+        EXPECT_TRUE(shown("Canvas/BuyAnimation"));
+        if (c.back) ui().BackInCarSelection();
+        seconds(0.6);
+        EXPECT_EQ(shown("Canvas/Themes"), !c.back);
+        EXPECT_FALSE(shown("Canvas/BuyAnimation")) << "the celebration is left over the next page";
+        seconds(3);
+        EXPECT_FALSE(shown("Canvas/BuyAnimation"));
+    }
 }
 
 }  // namespace
