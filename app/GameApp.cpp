@@ -115,6 +115,7 @@ void GameApp::setUp(const char* argv0) {
         hooks.autopilot = [](bool on) { Autopilot::enabled = on; };
         hooks.tap = [&e](bw::SceneObject* o) { return tapObject(e, o); };
         hooks.textOf = [](bw::SceneObject* o) { return textOf(o); };
+        hooks.networkIdle = [&servicesSystem] { return servicesSystem.http().inFlight() == 0; };
         hooks.pref = [](const std::string& key) -> std::optional<std::string> {
             if (!PlayerPrefs::HasKey(key)) return std::nullopt;
             const char* none = "\x01";

@@ -43,6 +43,7 @@ std::string tapObject(bw::Engine& engine, bw::SceneObject* target) {
 }
 
 std::optional<std::string> textOf(bw::SceneObject* o) {
+    if (auto* f = o->GetComponent<bw::InputField>()) return f->text();
     if (auto* t = o->GetComponent<bw::Text>()) return std::string(t->text());
     return std::nullopt;
 }

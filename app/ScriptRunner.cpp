@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <sstream>
 #include <stdexcept>
 
@@ -14,15 +16,36 @@ struct KeyName {
     bw::Key key;
 };
 const KeyName kKeys[] = {
-    {"Up", bw::Key::Up},         {"Down", bw::Key::Down},   {"Left", bw::Key::Left},
-    {"Right", bw::Key::Right},   {"W", bw::Key::W},         {"A", bw::Key::A},
-    {"S", bw::Key::S},           {"D", bw::Key::D},         {"Space", bw::Key::Space},
-    {"Escape", bw::Key::Escape}, {"Back", bw::Key::Escape}, {"Return", bw::Key::Return},
-    {"L", bw::Key::L},           {"F", bw::Key::F},         {"H", bw::Key::H},
-    {"P", bw::Key::P},           {"M", bw::Key::M},         {"R", bw::Key::R},
-    {"N", bw::Key::N},           {"C", bw::Key::C},         {"G", bw::Key::G},
-    {"Q", bw::Key::Q},           {"E", bw::Key::E},         {"F11", bw::Key::F11},
+    {"Up", bw::Key::Up},
+    {"Down", bw::Key::Down},
+    {"Left", bw::Key::Left},
+    {"Right", bw::Key::Right},
+    {"W", bw::Key::W},
+    {"A", bw::Key::A},
+    {"S", bw::Key::S},
+    {"D", bw::Key::D},
+    {"Space", bw::Key::Space},
+    {"Escape", bw::Key::Escape},
+    {"Back", bw::Key::Escape},
+    {"Return", bw::Key::Return},
+    {"L", bw::Key::L},
+    {"F", bw::Key::F},
+    {"H", bw::Key::H},
+    {"P", bw::Key::P},
+    {"M", bw::Key::M},
+    {"R", bw::Key::R},
+    {"N", bw::Key::N},
+    {"C", bw::Key::C},
+    {"G", bw::Key::G},
+    {"Q", bw::Key::Q},
+    {"E", bw::Key::E},
+    {"F11", bw::Key::F11},
+    {"Backspace", bw::Key::Backspace},
 };
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 std::string trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r");
@@ -150,6 +173,19 @@ void ScriptRunner::input(bw::Engine& e) {
         if (now + 1e-6 < waitUntil_) return;
         waiting_ = false;
     }
+    if (waitingOnline_) {
+        if (hooks_.networkIdle && !hooks_.networkIdle()) {
+            if (steadySeconds() > onlineDeadline_) {
+                waitingOnline_ = false;
+                fail(onlineLine_ + ": the answers did not come in time");
+                return;
+            }
+            // Headless frames do not sleep: give the network real time.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return;
+        }
+        waitingOnline_ = false;
+    }
     while (next_ < lines_.size() && !failed()) {
         std::string line = trim(lines_[next_++]);
         if (line.empty() || line[0] == '#') continue;
@@ -231,10 +267,38 @@ bool ScriptRunner::exec(bw::Engine& e, const std::string& line) {
         }
         return false;  // one action a frame, so the UI sees each
     }
+    if (cmd == "type") {
+        // The text as the platform's text input delivers it to the focused field.
+        std::string text = trim(line.substr(4));
+        if (text.empty()) {
+            fail("type needs a text");
+            return false;
+        }
+        e.input().typeText(text);
+        return false;
+    }
+    if (cmd == "wait-online") {
+        double s = 10;
+        if (!arg.empty()) {
+            char* end = nullptr;
+            s = std::strtod(arg.c_str(), &end);
+            if (!end || *end || s <= 0) {
+                fail("wait-online expects a number of seconds, got \"" + arg + "\"");
+                return false;
+            }
+        }
+        waitingOnline_ = true;
+        onlineDeadline_ = steadySeconds() + s;
+        onlineLine_ = "wait-online";
+        return false;
+    }
     if (cmd == "key") {
         if (!needArg("a key name")) return false;
         for (auto& k : kKeys)
             if (arg == k.name) {
+                if (k.key == bw::Key::Backspace) ++e.input().backspaces;
+                if (k.key == bw::Key::Left) --e.input().caretMoves;
+                if (k.key == bw::Key::Right) ++e.input().caretMoves;
                 e.input().pressKey(k.key);
                 releaseNext_.push_back(k.key);
                 return false;

@@ -1,7 +1,7 @@
 // Runs a plain-text script of player actions against the real UI, one command a line:
 //   wait SECONDS | wait-real SECONDS | tap PATH | key NAME | autopilot on|off | expect-active PATH
 //   expect-inactive PATH | expect-text PATH TEXT | expect-pref KEY VALUE | expect-scene NAME
-//   expect-toast TEXT | expect-log TEXT | # comment
+//   expect-toast TEXT | expect-log TEXT | type TEXT | wait-online [SECONDS] | # comment
 // A PATH holding spaces is quoted ("UI Toast/Panel"); a command that takes only a path also takes the
 // rest of the line. A refused action or a failed expectation stops the run with one line naming the
 // script line (docs/script.md).
@@ -26,6 +26,8 @@ public:
         std::function<std::optional<std::string>(const std::string&)> pref;
         // The text of the toast on screen, or nothing when none is shown.
         std::function<std::optional<std::string>()> toast;
+        // Whether no HTTP request is waiting for its answer.
+        std::function<bool()> networkIdle;
     };
 
     ScriptRunner(std::string file, std::vector<std::string> lines, Hooks hooks);
@@ -44,7 +46,7 @@ public:
 
     void input(bw::Engine& e) override;
 
-    bool finished() const { return next_ >= lines_.size() && !waiting_; }
+    bool finished() const { return next_ >= lines_.size() && !waiting_ && !waitingOnline_; }
     bool failed() const { return !failure_.empty(); }
     const std::string& failure() const { return failure_; }
 
@@ -65,6 +67,9 @@ private:
     std::vector<std::string> toasts_;  // toasts shown since the last expect-toast
     std::vector<std::string> logs_;    // log lines written since the last expect-log
     bw::Log* log_ = nullptr;
+    bool waitingOnline_ = false;  // wait-online: until nothing is in flight
+    double onlineDeadline_ = 0;   // real seconds (steady clock)
+    std::string onlineLine_;
     std::vector<bw::Key> releaseNext_;
     std::string failure_;
 };

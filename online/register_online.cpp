@@ -1,10 +1,12 @@
-// Registers the component classes of analytics, remote configuration and the cross-promotion tile, and resets
-// their statics.
+// Registers the component classes of analytics, remote configuration and the cross-promotion tile, the score
+// page and the notification settings, and resets their statics.
 #include "core/GameStatics.h"
 #include "online/BWKVideoAdButton.h"
 #include "online/BWKVideoExtra.h"
 #include "online/BWK_VideoAd_bs.h"
 #include "online/Firebase_Manager_bs.h"
+#include "online/NotificationController.h"
+#include "online/PlayerScores.h"
 #include "platform/engine/engine.h"
 
 void registerOnlineTypes(bw::ComponentRegistry& registry) {
@@ -13,6 +15,8 @@ void registerOnlineTypes(bw::ComponentRegistry& registry) {
     registry.add<BWK_VideoAd_bs>();
     registry.add<BWKVideoAdButton>();
     registry.add<BWKVideoExtra>();
+    registry.add<PlayerScores>();
+    registry.add<NotificationController>();
 }
 
 void resetOnlineStatics() {
@@ -20,4 +24,6 @@ void resetOnlineStatics() {
     BWK_VideoAd_bs::resetStatics();
     BWKVideoAdButton::resetStatics();
     BWKVideoExtra::resetStatics();
+    PlayerScores::resetStatics();
+    NotificationController::resetStatics();
 }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "UI_manager.h"
 #include "core/pieces/SoundManager.h"
 #include "online/BWK_VideoAd_bs.h"
 #include "platform/tween/tween.h"
@@ -64,7 +65,10 @@ void MenuUI::TweenUI() {
 
 void MenuUI::Show_Acheivement() { click(); }
 
-void MenuUI::Show_LeaderBoard() { click(); }
+void MenuUI::Show_LeaderBoard() {
+    click();
+    if (UI_manager::_instance) UI_manager::_instance->openScores();
+}
 
 void MenuUI::RateButtonClicked() {
     click();

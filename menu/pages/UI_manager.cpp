@@ -113,8 +113,8 @@ void UI_manager::crossFade(bw::Image* image, float to, float seconds) {
 }
 
 void UI_manager::CloseAll() {
-    for (auto* page :
-         {MenuPanel.get(), SettingsPanel.get(), StorePanel.get(), CarSelection.get(), LevelSelection.get()})
+    for (auto* page : {MenuPanel.get(), SettingsPanel.get(), StorePanel.get(), CarSelection.get(),
+                       LevelSelection.get(), ScorePanel.get()})
         show(page, false);
 }
 
@@ -174,6 +174,13 @@ void UI_manager::openStore() {
     setAlpha(Black.get(), 1);
     crossFade(backGround.get(), 0.8f, 1.0f);
     showPage(StorePanel.get());
+}
+
+void UI_manager::openScores() {
+    setAlpha(backGround.get(), 0);
+    setAlpha(Black.get(), 1);
+    crossFade(backGround.get(), 0.5f, 1.0f);
+    showPage(ScorePanel.get());
 }
 
 void UI_manager::openCarSelection() {
@@ -614,6 +621,7 @@ void UI_manager::fields(bw::Fields<UI_manager>& f) {
     f("MenuPanel", &UI_manager::MenuPanel);
     f("SettingsPanel", &UI_manager::SettingsPanel);
     f("StorePanel", &UI_manager::StorePanel);
+    f("ScorePanel", &UI_manager::ScorePanel);
     f("CarSelection", &UI_manager::CarSelection);
     f("LevelsThemePage", &UI_manager::LevelsThemePage);
     f("LevelSelection", &UI_manager::LevelSelection);

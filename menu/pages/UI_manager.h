@@ -35,6 +35,7 @@ public:
     bw::Ref<BusSelectionHandler> busSelectionHandler;  // the showroom's carousel
     bw::Ref<bw::SceneObject> MenuPanel, SettingsPanel, StorePanel, CarSelection, LevelsThemePage,
         LevelSelection;
+    bw::Ref<bw::SceneObject> ScorePanel;         // the score board page (the main menu's Ranks button)
     bw::Ref<bw::Image> backGround;               // full-screen menu background, faded between pages
     bw::Ref<bw::Image> Black;                    // full-screen black layer that fades pages in
     bw::Ref<bw::Slider> Quality;                 // the settings page's graphics-quality slider
@@ -78,6 +79,7 @@ public:
     void openMenu();
     void openSettings();
     void openStore();
+    void openScores();
     void openCarSelection();
     void openThemeSelection();
     void openLevelSelection();

@@ -1,5 +1,6 @@
 #include "shared.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -31,6 +32,19 @@ void InputState::beginFrame() {
     std::memset(keyUp, 0, sizeof keyUp);
     std::memset(padDown, 0, sizeof padDown);
     backPressed = false;
+    typedBytes = 0;
+    backspaces = 0;
+    caretMoves = 0;
+}
+
+void InputState::typeText(std::string_view utf8) {
+    size_t room = static_cast<size_t>(kMaxTypedBytes - typedBytes);
+    size_t n = std::min(room, utf8.size());
+    // Never cut a character: step back over continuation bytes to the start of the one cut off.
+    if (n < utf8.size())
+        while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;
+    std::memcpy(typed + typedBytes, utf8.data(), n);
+    typedBytes += static_cast<int>(n);
 }
 
 void InputState::pressKey(Key k) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "math.h"
@@ -102,6 +103,16 @@ struct InputState {
 
     bool backPressed = false;  // Escape or Android's back, this frame
 
+    // Text typed this frame (UTF-8) and the editing keys, for text input fields. The platform's text
+    // input delivers text only while textInputActive, which the UI sets while a field has the focus
+    // (on a phone that raises the on-screen keyboard).
+    static constexpr int kMaxTypedBytes = 256;
+    char typed[kMaxTypedBytes] = {};
+    int typedBytes = 0;
+    int backspaces = 0;  // Backspace presses this frame, key repeats included
+    int caretMoves = 0;  // Right presses minus Left presses this frame, key repeats included
+    bool textInputActive = false;
+
     // Mouse as seen by the window (the input module also reports it as touch 0).
     Vec2 mousePosition;
     bool mouseHeld = false;
@@ -118,6 +129,8 @@ struct InputState {
     // Scripted or test input.
     void pressKey(Key k);
     void releaseKey(Key k);
+    // Appends typed text (whole characters only, as far as the frame's buffer holds).
+    void typeText(std::string_view utf8);
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@ void registerUiTypes(ComponentRegistry& r) {
     r.add<Scrollbar>();
     r.add<ScrollRect>();
     r.add<Dropdown>();
+    r.add<InputField>();
 }
 
 }  // namespace bw

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 
 #include "detail/text_layout.h"
@@ -89,6 +90,29 @@ Rect Text::glyphRect(int i) {
     Rect r = rectTransform()->rect();
     const Rect& b = cache_->quads[static_cast<size_t>(i)].box;
     return Rect(r.x + b.x, r.y + b.y, b.width, b.height);
+}
+
+float Text::caretOffset(size_t bytes) {
+    ensureCurrent();
+    UISystem& ui = UISystem::of(engine());
+    detail::FontFace& face = ui.frame().fonts.face(fontStyle == FontStyle::Bold);
+    int size = cache_->shownSize > 0 ? cache_->shownSize : fontSize;
+    std::string_view all(text_);
+    float pen = detail::measureAdvance(face, all.substr(0, std::min(bytes, all.size())), size);
+    float width = rectTransform()->rect().width;
+    float line = detail::measureUnwrapped(face, all, size);
+    switch (alignment) {
+        case TextAnchor::UpperCenter:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::LowerCenter:
+            return (width - line) * 0.5f + pen;
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight:
+            return width - line + pen;
+        default:
+            return pen;
+    }
 }
 
 void Text::populate(detail::MeshBuilder& m, const Rect& rect, UISystem& ui) {

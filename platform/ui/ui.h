@@ -1,6 +1,6 @@
 // The user interface: canvases of rect-transformed elements (text labels, images with sprites and
 // fills, raw images), the controls (buttons, toggles, sliders, scroll bars, scroll views, dropdowns),
-// canvas groups, pointer-down and pointer-up notifications and a toast overlay.
+// text input fields, canvas groups, pointer-down and pointer-up notifications and a toast overlay.
 //
 // Each frame the UI system lays out every active canvas and, in the input phase, hit-tests the
 // touches of engine.input() (reverse draw order) and dispatches them; after the late hooks it lays
@@ -30,6 +30,8 @@ class Selectable;
 class ScrollRect;
 class Scrollbar;
 class Text;
+class Image;
+class InputField;
 
 namespace detail {
 class MeshBuilder;
@@ -345,6 +347,9 @@ public:
     int glyphCount();                       // glyphs drawn (spaces and line breaks excluded)
     // Where glyph i (in drawing order) sits, in the element's own space (canvas units).
     Rect glyphRect(int i);
+    // For one-line text: from the rectangle's left edge to the pen after the first `bytes` bytes of
+    // the text as laid out (alignment included), in canvas units. Where a caret goes.
+    float caretOffset(size_t bytes);
 
     void populate(detail::MeshBuilder& out, const Rect& rect, UISystem& ui) override;
     static void fields(Fields<Text>& f);
@@ -601,6 +606,54 @@ private:
     int value_ = 0;
     Ref<SceneObject> list_;  // the open list's root (a canvas of its own)
     std::vector<Ref<SceneObject>> items_;
+};
+
+// A one-line text input field. A tap gives it the focus: the platform's text input starts (on a phone
+// that raises the on-screen keyboard), typed text goes in at the caret, Backspace deletes the character
+// before the caret, Left and Right move it, Return ends the editing; a press anywhere else takes the
+// focus away. The text is UTF-8; characterLimit counts characters (code points), and control
+// characters and malformed bytes are never taken in.
+class InputField : public Selectable {
+public:
+    Ref<Text> textComponent;   // shows the text; the caret is drawn inside its rectangle
+    Ref<Graphic> placeholder;  // shown while the text is empty
+    int characterLimit = 0;    // characters; 0: no limit
+    Color caretColor{0.1f, 0.1f, 0.12f, 1};
+    float caretWidth = 2;          // canvas units
+    float caretBlinkRate = 0.85f;  // blinks per second (real time); 0: always shown
+    Event onValueChanged;          // the text changed (typing or setText)
+    Event onEndEdit;               // Return ended the editing
+
+    const std::string& text() const { return text_; }
+    // Replaces the text (cut to the limit, control characters and malformed bytes dropped) and
+    // puts the caret at its end.
+    void setText(std::string_view s);
+    void SetTextWithoutNotify(std::string_view s);
+    bool isFocused() const { return focused_; }
+    void ActivateInputField();
+    void DeactivateInputField();
+    size_t caretPosition() const;  // characters before the caret
+    // Characters in the text.
+    size_t length() const;
+
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    static void fields(Fields<InputField>& f);
+
+protected:
+    void click() override { ActivateInputField(); }
+
+private:
+    // Inserts what can be taken of s at the caret; true when anything went in.
+    bool insert(std::string_view s);
+    void refresh(bool changed);
+    void placeCaret();
+    std::string text_;
+    size_t caret_ = 0;  // bytes before the caret
+    bool focused_ = false;
+    double focusTime_ = 0;  // real time the focus came, for the blink
+    Ref<Image> caretImage_;
 };
 
 // An entry of an open dropdown list (made by the dropdown).

@@ -158,6 +158,7 @@ SdlInput::SdlInput(Log& log) : log_(log) {
         }
     }
     started_ = true;
+    SDL_StopTextInput();  // desktops start with it on; a text field turns it on while it has the focus
     // Controllers already plugged in arrive as added events on the first poll.
 }
 
@@ -169,6 +170,14 @@ SdlInput::~SdlInput() {
 
 void SdlInput::pump(InputSystem& system, InputState& state, float deadZone) {
     if (!started_) return;
+    // The platform's text input (the on-screen keyboard on a phone) follows the focused text field.
+    if (state.textInputActive != textInput_) {
+        textInput_ = state.textInputActive;
+        if (textInput_)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
     SDL_Event ev;
     while (SDL_PollEvent(&ev) == 1) system.handleSdlEvent(&ev);
     readGamepad(state, deadZone);
@@ -274,7 +283,14 @@ void InputSystem::handleSdlEvent(const void* raw) {
         case SDL_APP_DIDENTERFOREGROUND:
             e.sendPause(false);
             break;
+        case SDL_TEXTINPUT:
+            e.input().typeText(ev.text.text);
+            break;
         case SDL_KEYDOWN: {
+            // Editing keys repeat while held.
+            if (ev.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) ++e.input().backspaces;
+            if (ev.key.keysym.scancode == SDL_SCANCODE_LEFT) --e.input().caretMoves;
+            if (ev.key.keysym.scancode == SDL_SCANCODE_RIGHT) ++e.input().caretMoves;
             if (ev.key.repeat) break;
             SDL_Scancode sc = ev.key.keysym.scancode;
             if (sc == SDL_SCANCODE_AC_BACK || ev.key.keysym.sym == SDLK_AC_BACK) {

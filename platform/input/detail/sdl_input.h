@@ -40,6 +40,7 @@ private:
     Log& log_;
     bool started_ = false;
     unsigned flags_ = 0;
+    bool textInput_ = false;  // SDL's text input is on
     std::vector<Pad> pads_;
 };
 

@@ -120,6 +120,19 @@ float measureUnwrapped(FontFace& face, std::string_view text, int fontSize) {
     return std::max(widest, contentEnd);
 }
 
+float measureAdvance(FontFace& face, std::string_view text, int fontSize) {
+    float scale = face.scaleForEm(static_cast<float>(fontSize));
+    float x = 0;
+    uint32_t prev = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        uint32_t cp = decodeUtf8(text, pos);
+        if (cp == '\n') break;
+        x += advanceOf(face, cp, prev, scale);
+        prev = isSpace(cp) ? ' ' : face.drawable(cp);
+    }
+    return x;
+}
+
 void layoutText(TextCache& c, FontLibrary& fonts, std::string_view text, const TextStyle& style, Vec2 size,
                 int pagePixels) {
     if (c.valid && c.text == text && c.style == style && c.size == size && c.pagePixels == pagePixels) return;

@@ -57,5 +57,7 @@ void layoutText(TextCache& cache, FontLibrary& fonts, std::string_view text, con
                 Vec2 size, int pagePixels);
 // The widest line of the text with no wrapping, in canvas units at the given size.
 float measureUnwrapped(FontFace& face, std::string_view text, int fontSize);
+// Where the pen stands after one line of text, trailing spaces included, in canvas units.
+float measureAdvance(FontFace& face, std::string_view text, int fontSize);
 
 }  // namespace bw::detail

@@ -63,6 +63,7 @@ struct UiFrame {
     static constexpr int kMaxPointers = 16;
     PointerState pointers[kMaxPointers];
     Ref<Selectable> hovered;
+    Ref<InputField> focused;  // the text field being edited
 
     void addCanvas(Canvas* c);
     void removeCanvas(Canvas* c);

@@ -103,12 +103,16 @@ UiFrame::PointerResult UiFrame::down(int id, Vec2 p) {
     ps->downPos = ps->pos = p;
     ps->eligible = true;
     int hit = raycast(p);
-    if (hit < 0) return PointerResult::NothingHit;
+    if (hit < 0) {
+        if (InputField* f = focused.get()) f->DeactivateInputField();  // a press beside the field
+        return PointerResult::NothingHit;
+    }
     int t = pressTarget(hit);
     const UiNode& target = nodes[static_cast<size_t>(t)];
     SceneObject* obj = target.obj;
     Selectable* sel =
         target.sel && target.sel->interactable && target.groupInteractable ? target.sel : nullptr;
+    if (InputField* f = focused.get(); f && f != sel) f->DeactivateInputField();
     int d = dragTarget(hit);
     if (d >= 0) {
         const UiNode& dn = nodes[static_cast<size_t>(d)];
