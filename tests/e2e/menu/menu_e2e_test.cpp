@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include "platform/engine/engine.h"
@@ -169,6 +170,131 @@ TEST(MenuScripts, NextFromTheLevelCompletePageReturnsToTheVehiclePageWithTheNewB
 
     RunResult r = runScript(filled, data.str(), "--autopilot");
     ASSERT_EQ(r.status, 0) << r.err;
+}
+
+// --- Rewarded videos and the store ----------------------------------------------------------------
+
+TEST(MonetisationScripts, ReviveAfterAWatchedVideoRestartsTheClock) {
+    bw::test::TempDir data;
+    RunResult r = runScript(script("revive_after_video.txt"), data.str());
+    ASSERT_EQ(r.status, 0) << r.err;
+}
+
+TEST(MonetisationScripts, DoubleCoinsAfterAWatchedVideoPayTheRewardTwice) {
+    std::ifstream in(script("double_coins_after_video.txt"));
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    auto fill = [&s](const std::string& key, const std::string& value) {
+        for (size_t at; (at = s.find(key)) != std::string::npos;) s.replace(at, key.size(), value);
+    };
+    const int reward = 100;  // level 1's coins
+    fill("EXPECTED_COINS", std::to_string(500 + 2 * reward));
+    fill("TWICE_REWARD", std::to_string(2 * reward));
+    fill("LEVEL_REWARD", std::to_string(reward));
+    bw::test::TempDir work, data;
+    std::string filled = work.str() + "/double_coins_after_video.txt";
+    std::ofstream(filled) << s;
+    RunResult r = runScript(filled, data.str(), "--autopilot");
+    ASSERT_EQ(r.status, 0) << r.err;
+}
+
+struct Receipt {
+    std::string transactionId;
+    int state = 0;
+};
+
+// The receipts as the store left them, after checking the file's integrity.
+std::vector<Receipt> receiptsIn(const std::string& dataDir) {
+    std::vector<Receipt> out;
+    sqlite3* db = nullptr;
+    std::string path = dataDir + "/receipts.db";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << path;
+        sqlite3_close(db);
+        return out;
+    }
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(db, "SELECT transaction_id, state FROM receipts ORDER BY created", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out.push_back({reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_int(st, 1)});
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(MonetisationScripts, BuyingAllBusesThroughThePurchaseSheetLeavesOneCompletedReceipt) {
+    bw::test::TempDir data;
+    RunResult r = runScript(script("store_buy_buses.txt"), data.str());
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<Receipt> rs = receiptsIn(data.str());
+    ASSERT_EQ(rs.size(), 1u);
+    EXPECT_EQ(rs[0].state, 2);
+    Store s(data.str());
+    EXPECT_EQ(s.prefs->GetInt("InAppGranted_" + rs[0].transactionId, 0), 1);
+}
+
+TEST(MonetisationScripts, ACancelledPurchaseSheetBuysNothing) {
+    bw::test::TempDir data;
+    RunResult r = runScript(script("store_cancel.txt"), data.str());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(receiptsIn(data.str()).empty());
+    Store s(data.str());
+    EXPECT_FALSE(s.prefs->HasKey("allCarsBaughtInapps"));
+    EXPECT_FALSE(s.prefs->HasKey("NoAds"));
+    EXPECT_FALSE(s.prefs->HasKey("9"));
+}
+
+// Killed right after the payment (nothing granted yet) or right before the store marks the purchase
+// completed (granted and saved): the next launch delivers it once, grants it at most once in all, and
+// completes it; the launch after that delivers nothing.
+TEST(MonetisationScripts, AProgramKilledBetweenPaymentAndCompletionGetsThePurchaseOnceAtTheNextLaunch) {
+    struct Case {
+        const char* killAt;
+        bool grantedBeforeTheKill;
+    };
+    for (Case c : {Case{"paid", false}, Case{"granted", true}}) {
+        SCOPED_TRACE(c.killAt);
+        bw::test::TempDir data;
+        RunResult killed =
+            runScript(script("store_pay_then_stop.txt"), data.str(), std::string("--store kill=") + c.killAt);
+        EXPECT_TRUE(killed.status == -1 || killed.status == 128 + 9) << killed.status << killed.err;
+        std::vector<Receipt> rs = receiptsIn(data.str());
+        ASSERT_EQ(rs.size(), 1u);
+        EXPECT_EQ(rs[0].state, 1) << "paid, not completed";
+        std::string grant = "InAppGranted_" + rs[0].transactionId;
+        {
+            Store s(data.str());
+            EXPECT_EQ(s.prefs->HasKey("allCarsBaughtInapps"), c.grantedBeforeTheKill);
+            EXPECT_EQ(s.prefs->GetInt(grant, 0), c.grantedBeforeTheKill ? 1 : 0);
+        }
+
+        RunResult next = runScript(script("store_next_launch.txt"), data.str(), "--log-level error");
+        ASSERT_EQ(next.status, 0) << next.err;
+        EXPECT_EQ(count(next.err, "process purchase"), 1u) << next.err;
+        EXPECT_EQ(count(next.err, "Purchase already granted"), c.grantedBeforeTheKill ? 1u : 0u) << next.err;
+        rs = receiptsIn(data.str());
+        ASSERT_EQ(rs.size(), 1u);
+        EXPECT_EQ(rs[0].state, 2);
+        {
+            Store s(data.str());
+            EXPECT_EQ(s.prefs->GetInt(grant, 0), 1) << "granted exactly once";
+        }
+
+        RunResult third = runScript(script("store_next_launch.txt"), data.str(), "--log-level error");
+        ASSERT_EQ(third.status, 0) << third.err;
+        EXPECT_EQ(count(third.err, "process purchase"), 0u) << third.err;
+    }
 }
 
 }  // namespace
