@@ -3,7 +3,10 @@
 //            latch, the menu scene loaded and its first frame run), over several launches;
 //   frame    one frame on the vehicle page with the showroom shown (carousel stepped, camera gliding,
 //            the offer pulsing, the turntable turning): median and spread of the frame time, and heap
-//            allocations per frame.
+//            allocations per frame;
+//   ad page, purchase sheet
+//            the same for a main-menu frame, launched through the start scene, with the house-ad network's
+//            rewarded ad page open (countdown, progress bar), and with the store's purchase sheet open.
 // Run: build/<release>/bench/menu_frame/menu_frame_bench [frames]
 #include <algorithm>
 #include <chrono>
@@ -22,6 +25,7 @@
 #include "platform/content/content.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/prefs.h"
+#include "platform/services/services.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -108,6 +112,24 @@ Launch launch(const std::string& dir) {
     return l;
 }
 
+// Steps the given number of frames and prints the frame time's median and spread and the allocations.
+void measure(Game& g, const char* what, int frames) {
+    std::vector<double> times(static_cast<size_t>(frames));
+    long long a0 = bw::bench::allocationCount();
+    for (int i = 0; i < frames; ++i) {
+        auto t0 = Clock::now();
+        g.step();
+        times[static_cast<size_t>(i)] = ms(Clock::now() - t0);
+    }
+    long long allocs = bw::bench::allocationCount() - a0;
+    std::sort(times.begin(), times.end());
+    std::printf(
+        "%s frame (logic, UI, tweens; no drawing): median %.4f ms, p90 %.4f ms, max %.4f ms over %d frames\n",
+        what, times[times.size() / 2], times[times.size() * 9 / 10], times.back(), frames);
+    std::printf("heap allocations per %s frame: %.3f (%lld in %d frames)\n", what,
+                static_cast<double>(allocs) / frames, allocs, frames);
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -165,6 +187,50 @@ int main(int argc, char** argv) {
         times[times.size() / 2], times[times.size() * 9 / 10], times.back(), frames);
     std::printf("heap allocations per showroom frame: %.3f (%lld in %d frames)\n",
                 static_cast<double>(allocs) / frames, allocs, frames);
+
+    // --- The ad page and the purchase sheet over the main menu ------------------------------------
+    {
+        Game m((tmp / "ads").string());
+        bw::AdNetworkConfig ads;
+        ads.readyDelay = 0;
+        ads.rewardedSeconds = 1e6f;  // the ad stays up for the whole measurement
+        bw::HouseAdNetwork::install(*m.engine, ads);
+        bw::StoreOptions so;
+        so.dataDir = (tmp / "ads").string();
+        so.catalogueFile = std::string(MENU_CONTENT_DIR) + "/store/catalogue.json";
+        bw::LocalStore::install(*m.engine, so);
+        m.engine->LoadSceneNow("Start");
+        m.seconds(2.0);
+        m.tap("AdManager/Pages/WelcomeGift/PopUp/Claim");
+        m.seconds(3.0);
+        bw::HouseAdNetwork* net = bw::HouseAdNetwork::of(*m.engine);
+        if (!net->isReady(bw::HouseAdNetwork::kRewarded)) {
+            std::fprintf(stderr, "menu_frame_bench: no rewarded ad ready\n");
+            return 1;
+        }
+        net->show(bw::HouseAdNetwork::kRewarded);
+        m.seconds(1.0);
+        for (int i = 0; i < 120; ++i) m.step();
+        measure(m, "ad page", frames);
+        bw::SceneObject* page = m.find("AdManager/AdPage/Page");
+        if (!net->showing() || !page || !page->activeInHierarchy()) {
+            std::fprintf(stderr, "menu_frame_bench: the ad page was not up for the whole measurement\n");
+            return 1;
+        }
+        net->close();
+        m.seconds(1.0);
+        m.tap("Canvas/MenuPanel/Store");
+        m.seconds(2.0);
+        m.tap("Canvas/StorePanel/AllBuses/Buy");
+        m.seconds(1.0);
+        if (!bw::LocalStore::of(*m.engine)->sheet()) {
+            std::fprintf(stderr, "menu_frame_bench: the purchase sheet did not open\n");
+            return 1;
+        }
+        for (int i = 0; i < 120; ++i) m.step();
+        measure(m, "purchase sheet", frames);
+    }
+
     std::error_code ec;
     fs::remove_all(tmp, ec);
     return 0;
