@@ -6,10 +6,11 @@
 #include "platform/services/services.h"
 
 namespace {
-// What the ads promote: the ten buses, then the twelve levels.
-const char* const kBusNames[10] = {"CITY HOPPER",      "FOREST RUNNER", "RED DOUBLE-DECKER", "SCHOOL CRUISER",
-                                   "MOUNTAIN CLIMBER", "NIGHT EXPRESS", "COASTAL SHUTTLE",   "DESERT NOMAD",
-                                   "ARCTIC HAULER",    "GOLDEN COACH"};
+// What the ads promote: the ten buses (by the showroom's names, tools/buses/make_buses.py), then the
+// twelve levels.
+const char* const kBusNames[10] = {"CITY RUNNER",     "MINI HOPPER",    "SCHOOL EXPRESS",  "DOUBLE DECKER",
+                                   "INTERCITY COACH", "ELECTRIC METRO", "AIRPORT SHUTTLE", "VINTAGE CLASSIC",
+                                   "PARTY LINER",     "MOUNTAIN TOURER"};
 const bw::Color kBusColours[10] = {bw::Color::rgb8(0xFF, 0x95, 0x26), bw::Color::rgb8(0x3F, 0xC2, 0x5A),
                                    bw::Color::rgb8(0xE0, 0x4F, 0x4F), bw::Color::rgb8(0xFF, 0xC8, 0x3D),
                                    bw::Color::rgb8(0x7A, 0x5C, 0xD6), bw::Color::rgb8(0x2F, 0x4F, 0x9F),
@@ -78,14 +79,16 @@ void HouseAdPage::build() {
     bw::SceneObject* page = fill(&transform(), "Page");
     Page = page;
     bw::Transform* p = &page->transform();
-    image(fill(p, "Back"), bw::Color::rgb8(0x10, 0x20, 0x38), "gradient", false, true);
+    // Opaque, like a real full-screen ad: nothing of the game shows through, and it takes every touch.
+    image(fill(p, "Back"), bw::Color::rgb8(0x0B, 0x16, 0x28), "", false, true);
+    image(fill(p, "Sky"), bw::Color::rgb8(0x1E, 0x3C, 0x66), "gradient");
     image(element(p, "Glow", {0, 40}, {900, 520}), bw::Color::rgb8(0x2F, 0x8F, 0xE8, 0x30), "circle");
     Art = image(element(p, "Art", {0, 60}, {260, 260}), kOrange, "circle");
     image(element(&Art->gameObject()->transform(), "Icon", {0, 0}, {170, 170}), bw::Color::white(), "bus");
     Video = element(p, "Video", {0, 70}, {560, 315})->AddComponent<bw::RawImage>();
     Video->raycastTarget = false;
     Video->setAlpha(0);
-    Kind = label(p, "Kind", "AD", {-560, 320}, {120, 40}, 24, kMuted, true);
+    Kind = label(p, "Kind", "AD", {-520, 320}, {220, 40}, 24, kMuted, true);
     Title = label(p, "Title", "", {0, -130}, {1100, 70}, 52, bw::Color::white(), true);
     Body = label(p, "Body", "", {0, -195}, {1100, 50}, 28, kMuted);
     bw::SceneObject* bar = element(p, "Bar", {0, -300}, {900, 14});
