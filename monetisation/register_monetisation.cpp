@@ -10,8 +10,10 @@
 #include "monetisation/pages/ExitPopUp.h"
 #include "monetisation/pages/OfferPages.h"
 #include "monetisation/pages/RatePage.h"
+#include "monetisation/pages/SelfHiding.h"
 #include "monetisation/pages/SharePage.h"
 #include "monetisation/pages/SocialBtnsController.h"
+#include "monetisation/pages/SpinReward.h"
 #include "monetisation/pages/WelcomeGiftPage.h"
 #include "monetisation/store/PurchaseSheetPage.h"
 #include "platform/engine/engine.h"
@@ -41,6 +43,11 @@ void registerMonetisationTypes(bw::ComponentRegistry& registry) {
     registry.add<SocialBtnsController>();
     registry.add<BuyItem>();
     registry.add<InAppPopBuyItem>();
+    registry.add<SpinReward>();
+    registry.add<RewardCar>();
+    registry.add<AdForLevel>();
+    registry.add<FullScreenController>();
+    registry.add<VAdsIndicator>();
 }
 
 void resetMonetisationStatics() {
@@ -56,4 +63,5 @@ void resetMonetisationStatics() {
     RatePage::resetStatics();
     SharePage::resetStatics();
     SocialBtnsController::resetStatics();
+    SpinReward::resetStatics();
 }
