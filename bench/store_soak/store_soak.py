@@ -79,10 +79,10 @@ def one(program, flow_seconds, seed):
         before = receipts(data)
         unfinished = sum(1 for r in before if r[2] == 1)
         r = subprocess.run(args(program, data, "--seconds", "3"), stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
+                           stderr=subprocess.PIPE, text=True)
         problems = []
         if r.returncode != 0:
-            problems.append(f"relaunch exited {r.returncode}")
+            problems.append(f"relaunch exited {r.returncode}: {r.stderr.strip()[-400:]}")
         for name in ("receipts.db", "prefs.db"):
             answer = integrity(os.path.join(data, name))
             if answer != "ok":
