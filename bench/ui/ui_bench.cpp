@@ -77,7 +77,8 @@ struct Page {
         engine.log().setLevel(LogLevel::Error);
         engine.shared().screenWidth = 1920;
         engine.shared().screenHeight = 1080;
-        engine.shared().windowOpen = true;  // the mouse hovers: one more hit test every frame
+        engine.shared().windowOpen = true;        // the mouse hovers: one more hit test every frame
+        engine.shared().uiDrawListWanted = true;  // as under a window: the draw list is filled
         ui = &UISystem::of(engine);
         SceneObject* canvas = engine.CreateObject("Canvas");
         canvas->AddComponent<Canvas>();

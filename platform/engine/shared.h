@@ -188,7 +188,10 @@ inline uint32_t packColor(Color c) {
 // Facts and hand-offs shared across the modules of one engine.
 struct SharedState {
     InputState input;
-    DrawList2D ui;           // filled by the UI each frame, drawn by the renderer
+    DrawList2D ui;  // filled by the UI each frame while uiDrawListWanted, drawn by the renderer
+    // Someone reads `ui`: the renderer of an open window (or a test of the drawing). Headless and
+    // unread, the UI keeps its layout, hit tests and transitions but writes no geometry.
+    bool uiDrawListWanted = false;
     int screenWidth = 1280;  // drawable size in pixels
     int screenHeight = 720;
     float dpiScale = 1.0f;

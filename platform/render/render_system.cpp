@@ -33,6 +33,7 @@ RenderSystem::RenderSystem(Engine& engine, const RenderOptions& options)
         throw;
     }
     engine.log().info("render: " + window_->glRenderer() + (window_->isGles() ? " (OpenGL ES)" : ""));
+    engine.shared().uiDrawListWanted = true;  // the user interface's geometry is drawn from now on
     Application& app = engine.application();
     app.fullScreen = window_->fullScreen();
     app.fullScreenHandler = [this](bool on) {
@@ -49,6 +50,7 @@ RenderSystem::~RenderSystem() {
     gl_.reset();
     window_.reset();
     engine_.shared().windowOpen = false;
+    engine_.shared().uiDrawListWanted = false;
 }
 
 void RenderSystem::updateScreenFacts() {

@@ -138,8 +138,29 @@ void Image::SetNativeSize() {
     rt->sizeDelta = sp->nativeSize();
 }
 
+Image::Shape Image::shapeNow(const Sprite* sp) const {
+    Shape s;
+    s.sprite = sp;
+    s.texture = sp->texture.get();
+    s.uv = sp->uv;
+    s.border = sp->border;
+    s.spritePixelsPerUnit = sp->pixelsPerUnit;
+    s.type = type;
+    s.fillMethod = fillMethod;
+    s.fillOrigin = fillOrigin;
+    s.fillAmount = fillAmount;
+    s.fillClockwise = fillClockwise;
+    s.fillCenter = fillCenter;
+    s.preserveAspect = preserveAspect;
+    s.pixelsPerUnitMultiplier = pixelsPerUnitMultiplier;
+    return s;
+}
+
+bool Image::sameShape(const Rect&, UISystem& ui) { return shape_ == shapeNow(resolve(ui)); }
+
 void Image::populate(detail::MeshBuilder& m, const Rect& rect, UISystem& ui) {
     const Sprite* sp = resolve(ui);
+    shape_ = shapeNow(sp);
     m.useImage(sp->texture, false);
     Rect r = rect;
     if (preserveAspect && type != ImageType::Sliced && sp->pixelSize.y > 0)

@@ -3,7 +3,13 @@
 
 namespace bw {
 
+bool RawImage::sameShape(const Rect&, UISystem&) {
+    return texture.get() == builtTexture_ && uvRect == builtUv_;
+}
+
 void RawImage::populate(detail::MeshBuilder& m, const Rect& rect, UISystem& ui) {
+    builtTexture_ = texture.get();
+    builtUv_ = uvRect;
     if (texture) {
         m.useImage(texture, false);
         m.quad(rect, Rect(uvRect.x, uvRect.y, uvRect.z, uvRect.w), color);

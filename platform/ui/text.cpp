@@ -115,15 +115,31 @@ float Text::caretOffset(size_t bytes) {
     }
 }
 
-void Text::populate(detail::MeshBuilder& m, const Rect& rect, UISystem& ui) {
+int Text::pageFor(float screenScale) const {
     int requested = resizeTextForBestFit ? resizeTextMaxSize : fontSize;
-    int page = detail::FontFace::pickSize(static_cast<float>(requested) * m.scale());
+    return detail::FontFace::pickSize(static_cast<float>(requested) * screenScale);
+}
+
+void Text::populate(detail::MeshBuilder& m, const Rect& rect, UISystem& ui) {
+    int page = pageFor(m.scale());
     ensureLayout(ui, rect.size(), page);
     const detail::TextCache& c = *cache_;
+    builtLayout_ = c.generation;
+    builtPage_ = page;
     if (!c.page || c.quads.empty()) return;
     m.useImage(c.page->image, true);
+    m.setColor(color);
     for (const auto& q : c.quads)
-        m.quad(Rect(rect.x + q.box.x, rect.y + q.box.y, q.box.width, q.box.height), q.uv, color);
+        m.quad(Rect(rect.x + q.box.x, rect.y + q.box.y, q.box.width, q.box.height), q.uv);
+}
+
+bool Text::sameShape(const Rect& rect, UISystem& ui) {
+    // The screen map is unchanged (the UI compares it first), so the page size is too unless the font
+    // size changed, and that changes the style: any change of the text, the style or the rectangle's
+    // size lays the text out again, and a new layout means new geometry.
+    if (builtPage_ <= 0) return false;
+    ensureLayout(ui, rect.size(), builtPage_);
+    return cache_->generation == builtLayout_;
 }
 
 void Text::fields(Fields<Text>& f) {

@@ -2,10 +2,14 @@
 // fills, raw images), the controls (buttons, toggles, sliders, scroll bars, scroll views, dropdowns),
 // text input fields, canvas groups, pointer-down and pointer-up notifications and a toast overlay.
 //
-// Each frame the UI system lays out every active canvas and, in the input phase, hit-tests the
-// touches of engine.input() (reverse draw order) and dispatches them; after the late hooks it lays
-// out again and fills engine.shared().ui, the 2D draw list the renderer draws. Headless it does all
-// of that; only nobody draws the list.
+// Each frame, in the input phase, the UI system hit-tests the touches of engine.input() (reverse
+// draw order) and dispatches them, laying out every active canvas first when there are touches or
+// pointers down, objects went, canvases changed or the screen changed size (otherwise the layout
+// made at the end of the last frame holds). After the late hooks it lays out again and, while
+// engine.shared().uiDrawListWanted (a window's renderer, or a test that reads the drawing), fills
+// engine.shared().ui, the 2D draw list the renderer draws. Each graphic keeps the vertices it wrote
+// and builds them again only when its text, sprite, colour, fill, rectangle or place on the screen
+// changes; other frames copy them. Headless and unread, no geometry is written.
 //
 // Units: canvas units are the reference resolution's pixels (1280 x 720 unless a canvas says
 // otherwise); a canvas scales them to the screen. World positions of UI objects (what tweens move)
@@ -70,6 +74,7 @@ struct Affine2 {
     }
     // False when the map squashes the plane to a line or a point (a zero scale).
     bool inverse(Affine2& out) const;
+    constexpr bool operator==(const Affine2&) const = default;
     static constexpr Affine2 translation(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
     static constexpr Affine2 scaling(Vec2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
 };
@@ -257,9 +262,31 @@ public:
     // Emits the element's geometry in its own space; the builder maps it to the screen.
     virtual void populate(detail::MeshBuilder& out, const Rect& rect, UISystem& ui) = 0;
 
+protected:
+    // True when populate would emit what it emitted last time for the same rectangle, screen map and
+    // colours (the graphic's own state is unchanged). False makes the UI build the geometry again.
+    virtual bool sameShape(const Rect& rect, UISystem& ui) = 0;
+    // Work a frame does even when nobody draws (a missing sprite is reported headless too).
+    virtual void undrawn(UISystem&) {}
+
 private:
     friend struct detail::UiFrame;
     Color transitionTint_{1, 1, 1, 1};  // a control's colour transition, multiplied in at drawing
+
+    // The geometry written last, in screen pixels with its colours packed, and what it was made for.
+    struct Built {
+        bool valid = false;
+        bool hasImage = false;  // populate chose an image (it wrote a command)
+        bool alphaTexture = false;
+        ImagePtr image;
+        Affine2 toScreen;
+        Rect rect;
+        Color multiplier;
+        Color color;
+        std::vector<Vertex2D> vertices;
+        std::vector<uint32_t> indices;  // from the first of its vertices
+    };
+    Built built_;
 };
 
 enum class ImageType { Simple, Sliced, Filled };
@@ -284,11 +311,34 @@ public:
     void populate(detail::MeshBuilder& out, const Rect& rect, UISystem& ui) override;
     static void fields(Fields<Image>& f);
 
+protected:
+    bool sameShape(const Rect& rect, UISystem& ui) override;
+    void undrawn(UISystem& ui) override { resolve(ui); }
+
 private:
+    // What the geometry was last built from.
+    struct Shape {
+        const Sprite* sprite = nullptr;
+        const Texture2D* texture = nullptr;
+        Rect uv;
+        Vec4 border;
+        float spritePixelsPerUnit = 1;
+        ImageType type = ImageType::Simple;
+        FillMethod fillMethod = FillMethod::Radial360;
+        int fillOrigin = 0;
+        float fillAmount = 1;
+        bool fillClockwise = true;
+        bool fillCenter = true;
+        bool preserveAspect = false;
+        float pixelsPerUnitMultiplier = 1;
+        bool operator==(const Shape&) const = default;
+    };
+    Shape shapeNow(const Sprite* sp) const;
     const Sprite* resolve(UISystem& ui);
     std::string resolvedName_;
     const Sprite* resolved_ = nullptr;
     bool warned_ = false;
+    Shape shape_;
 };
 
 // RawImage: a texture of its own (a video frame, a picture), not from the sprite atlas.
@@ -298,6 +348,13 @@ public:
     Vec4 uvRect{0, 0, 1, 1};  // part of the texture shown: x, y, width, height, 0..1
     void populate(detail::MeshBuilder& out, const Rect& rect, UISystem& ui) override;
     static void fields(Fields<RawImage>& f);
+
+protected:
+    bool sameShape(const Rect& rect, UISystem& ui) override;
+
+private:
+    const Texture2D* builtTexture_ = nullptr;
+    Vec4 builtUv_;
 };
 
 enum class TextAnchor {
@@ -354,8 +411,14 @@ public:
     void populate(detail::MeshBuilder& out, const Rect& rect, UISystem& ui) override;
     static void fields(Fields<Text>& f);
 
+protected:
+    bool sameShape(const Rect& rect, UISystem& ui) override;
+
 private:
+    int pageFor(float screenScale) const;
     void ensureLayout(UISystem& ui, Vec2 size, int pagePixels);
+    uint64_t builtLayout_ = 0;  // the layout's generation the geometry was built from
+    int builtPage_ = 0;
     void ensureCurrent();  // laid out for the rectangle of the last layout
     std::string text_;
     std::unique_ptr<detail::TextCache> cache_;
@@ -735,6 +798,7 @@ public:
     // --- Statistics of the last frame -------------------------------------------------------------
     int nodeCount() const;      // elements laid out
     int drawnGraphics() const;  // graphics drawn
+    int builtGraphics() const;  // graphics whose geometry was built again (the others were copied)
 
     // Internals shared with the components (canvas registry, fonts, frame state).
     detail::UiFrame& frame() { return *frame_; }

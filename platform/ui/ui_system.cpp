@@ -15,15 +15,21 @@ UISystem& UISystem::of(Engine& engine) {
 }
 
 void UISystem::input(Engine& e) {
-    frame_->layout();
-    frame_->processTouches(e.input());
+    // The layout made at the end of the last frame still holds unless objects went, canvases came
+    // or went or the screen changed size; it is made again here only for touches to hit-test.
+    detail::UiFrame& f = *frame_;
+    const SharedState& sh = e.shared();
+    bool pointers = e.input().touchCount > 0 || f.anyPointerDown();
+    if (pointers || !f.valid || sh.screenWidth != f.laidOutWidth || sh.screenHeight != f.laidOutHeight)
+        f.layout();
+    f.processTouches(e.input());
     frame_->updateHover(e.shared());
 }
 
 void UISystem::afterLate(Engine& e) {
     frame_->toast.update(e.time().unscaledDeltaTime);
     frame_->layout();
-    frame_->draw(e.shared().ui);
+    frame_->draw(e.shared().ui, e.shared().uiDrawListWanted);
 }
 
 void UISystem::sceneUnloading(Engine&) {
@@ -105,5 +111,6 @@ const std::string& UISystem::toastText() const { return frame_->toast.text(); }
 
 int UISystem::nodeCount() const { return static_cast<int>(frame_->nodes.size()); }
 int UISystem::drawnGraphics() const { return frame_->drawn; }
+int UISystem::builtGraphics() const { return frame_->built; }
 
 }  // namespace bw

@@ -141,6 +141,7 @@ void layoutText(TextCache& c, FontLibrary& fonts, std::string_view text, const T
     c.size = size;
     c.pagePixels = pagePixels;
     c.valid = true;
+    ++c.generation;
     c.unwrappedFor = -1;
     c.quads.clear();
 

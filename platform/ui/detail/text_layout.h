@@ -40,6 +40,7 @@ struct TextCache {
     Vec2 size{-1, -1};  // the rectangle's size, canvas units
     int pagePixels = 0;
     bool valid = false;
+    uint64_t generation = 0;  // goes up each time the result is worked out again
 
     // The result.
     std::vector<GlyphQuad> quads;

@@ -98,6 +98,8 @@ void UiFrame::layout() {
     const SharedState& sh = engine.shared();
     int width = sh.screenWidth > 0 ? sh.screenWidth : 1280;
     int height = sh.screenHeight > 0 ? sh.screenHeight : 720;
+    laidOutWidth = sh.screenWidth;
+    laidOutHeight = sh.screenHeight;
     for (Canvas* c : canvases) {
         if (!c->isActiveAndEnabled()) continue;
         bool nested = false;  // a canvas inside another is drawn as part of that one
@@ -215,9 +217,13 @@ void UiFrame::walk(SceneObject& o, int parent, const Rect& parentRect, Canvas* c
     nodes[static_cast<size_t>(idx)].end = static_cast<int>(nodes.size());
 }
 
-void UiFrame::draw(DrawList2D& list) {
-    mesh.begin(list);
+void UiFrame::draw(DrawList2D& list, bool wanted) {
+    if (wanted)
+        mesh.begin(list);
+    else if (!list.commands.empty() || !list.vertices.empty())
+        list.clear();  // a window that closed: nothing is left for a renderer to find
     drawn = 0;
+    built = 0;
     float dt = engine.time().unscaledDeltaTime;
     for (auto& n : nodes)
         if (n.graphic) n.graphic->transitionTint_ = Color{1, 1, 1, 1};
@@ -229,20 +235,40 @@ void UiFrame::draw(DrawList2D& list) {
     }
     for (auto& n : nodes) {
         if (!n.graphic || n.hideGraphic) continue;
-        Color tint = n.graphic->transitionTint_;
+        Graphic& g = *n.graphic;
+        Color tint = g.transitionTint_;
         float a = n.alpha * tint.a;
-        if (a * n.graphic->color.a <= 0.0005f) continue;
+        if (a * g.color.a <= 0.0005f) continue;
+        const ClipRect* clip = nullptr;
         if (n.clip >= 0) {
-            const ClipRect& c = clips[static_cast<size_t>(n.clip)];
-            if (c.x1 <= c.x0 || c.y1 <= c.y0) continue;
-            mesh.setClip(&c);
-        } else {
-            mesh.setClip(nullptr);
+            clip = &clips[static_cast<size_t>(n.clip)];
+            if (clip->x1 <= clip->x0 || clip->y1 <= clip->y0) continue;
         }
-        mesh.setTransform(n.rt->toScreen_);
-        mesh.setMultiplier(Color{tint.r, tint.g, tint.b, a});
-        n.graphic->populate(mesh, n.rt->rect_, ui);
         ++drawn;
+        if (!wanted) {
+            g.undrawn(ui);
+            continue;
+        }
+        mesh.setClip(clip);
+        Graphic::Built& b = g.built_;
+        const Affine2& xf = n.rt->toScreen_;
+        const Rect& rect = n.rt->rect_;
+        Color mul{tint.r, tint.g, tint.b, a};
+        if (b.valid && b.toScreen == xf && b.rect == rect && b.multiplier == mul && b.color == g.color &&
+            g.sameShape(rect, ui)) {
+            if (b.hasImage) mesh.replay(b.vertices, b.indices, b.image, b.alphaTexture);
+            continue;
+        }
+        mesh.setTransform(xf);
+        mesh.setMultiplier(mul);
+        mesh.record();
+        ++built;
+        g.populate(mesh, rect, ui);
+        b.valid = mesh.stopRecording(b.vertices, b.indices, b.image, b.hasImage, b.alphaTexture);
+        b.toScreen = xf;
+        b.rect = rect;
+        b.multiplier = mul;
+        b.color = g.color;
     }
 }
 

@@ -57,8 +57,10 @@ struct UiFrame {
     std::vector<UiNode> nodes;
     std::vector<ClipRect> clips;
     bool valid = false;  // nodes match the scene (no event, destruction or scene change since)
+    int laidOutWidth = 0, laidOutHeight = 0;  // the screen of the last layout
     uint64_t enableCounter = 0;
     int drawn = 0;
+    int built = 0;  // graphics whose geometry was built (not copied) in the last draw
 
     static constexpr int kMaxPointers = 16;
     PointerState pointers[kMaxPointers];
@@ -87,8 +89,15 @@ struct UiFrame {
     void processTouches(const InputState& input);
     void updateHover(const SharedState& shared);
     void cancelAll();
+    bool anyPointerDown() const {
+        for (const auto& p : pointers)
+            if (p.down) return true;
+        return false;
+    }
 
-    void draw(DrawList2D& list);
+    // Works out the controls' colour transitions and which graphics show; with `wanted`, writes them
+    // into the draw list (copying each graphic's geometry of the last frame when nothing changed it).
+    void draw(DrawList2D& list, bool wanted);
 
 private:
     void placeCanvas(Canvas& c, int width, int height, float& k);

@@ -62,6 +62,7 @@ struct UiFixture : ::testing::Test {
     void SetUp() override {
         engine.log().setLevel(LogLevel::Error);
         setScreen(1280, 720);
+        engine.shared().uiDrawListWanted = true;  // these tests read what the UI draws
         ui = &UISystem::of(engine);
         canvasObj = engine.CreateObject("Canvas");
         canvas = canvasObj->AddComponent<Canvas>();
