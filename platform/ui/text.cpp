@@ -133,6 +133,8 @@ void Text::populate(detail::MeshBuilder& m, const Rect& rect, UISystem& ui) {
         m.quad(Rect(rect.x + q.box.x, rect.y + q.box.y, q.box.width, q.box.height), q.uv);
 }
 
+void Text::undrawn(UISystem& ui) { ui.frame().fonts.face(fontStyle == FontStyle::Bold); }
+
 bool Text::sameShape(const Rect& rect, UISystem& ui) {
     // The screen map is unchanged (the UI compares it first), so the page size is too unless the font
     // size changed, and that changes the style: any change of the text, the style or the rectangle's

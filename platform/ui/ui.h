@@ -413,6 +413,7 @@ public:
 
 protected:
     bool sameShape(const Rect& rect, UISystem& ui) override;
+    void undrawn(UISystem& ui) override;  // loads the fonts, so a missing one is reported headless too
 
 private:
     int pageFor(float screenScale) const;

@@ -114,13 +114,19 @@ TEST_P(AChangedGraphic, IsBuiltAgainAndDrawsAsIfBuiltAfresh) {
     engine.stepFrames(1);
     EXPECT_TRUE(sameDrawing(drawnOf(drawList()), changed)) << "the frame after copies what was built";
 
+    // The same page in an engine of its own, laid out once without drawing, changed, then drawn: every
+    // graphic is built from scratch.
     FreshPage fresh;
     fresh.SetUp();
+    fresh.engine.shared().uiDrawListWanted = false;
     Page q = buildPage(fresh);
     q.texture = p.texture;
     q.raw->texture = p.texture;
+    fresh.engine.stepFrames(1);
     c.change(q, fresh);
-    fresh.engine.stepFrames(2);
+    fresh.engine.shared().uiDrawListWanted = true;
+    fresh.engine.stepFrames(1);
+    EXPECT_EQ(fresh.ui->builtGraphics(), drawn);
     EXPECT_TRUE(sameDrawing(changed, drawnOf(fresh.drawList())));
 }
 
