@@ -159,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                    1},
         ChangeCase{"MovedTransform",
                    [](Page& p, UiFixture&) {
-                       Transform& t = p.label->transform();
-                       t.setLocalPosition(t.localPosition() + Vec3{12, -4, 0});
+                       Transform& moved = p.label->transform();
+                       moved.setLocalPosition(moved.localPosition() + Vec3{12, -4, 0});
                    },
                    1},
         ChangeCase{"Rotated",
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                    1},
         ChangeCase{"RawImageTexture", [](Page& p, UiFixture&) { p.raw->texture = nullptr; }, 1},
         ChangeCase{"ScreenSize", [](Page&, UiFixture& f) { f.setScreen(1920, 1080); }, 7}),
-    [](const ::testing::TestParamInfo<ChangeCase>& i) { return std::string(i.param.name); });
+    [](const ::testing::TestParamInfo<ChangeCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
 
