@@ -26,9 +26,13 @@ for level in "${levels[@]}"; do
     rm -rf "${data:?}"/*
     t0=$(date +%s%N)
     line="$(/usr/bin/time -f '%U %S' -o "$times" "$prog" --headless --scene Brindlewick --level "$level" \
-      --autopilot --summary --log-level off --data "$data" 2>/dev/null | tail -1)"
+      --autopilot --summary --log-level off --data "$data" 2>/dev/null | tail -1)" || true
     t1=$(date +%s%N)
     game="$(sed -n 's/.*"game_seconds":\([0-9.]*\).*/\1/p' <<<"$line")"
+    if [ -z "$game" ]; then
+      echo "level $level: the run printed no summary (is the program built from this tree's content?)" >&2
+      exit 1
+    fi
     result="$(sed -n 's/.*"result":"\([a-z]*\)".*/\1/p' <<<"$line")"
     wall="$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')"
     cpu="$(awk '{ printf "%.3f", $1 + $2 }' "$times")"
