@@ -92,7 +92,6 @@ void InAppController::onInitializeFailed(bw::InitializationFailureReason error) 
 }
 
 void InAppController::BuyProductID(int InAppIndex, bool IsNonConsumable, bw::SceneObject* BuyBtn) {
-    ExitPopUp::setExpectedFocus();
     engine().log().trace("--------- BuyProductID");
     lastInAppIndex = InAppIndex;
     lastNonConsumable = IsNonConsumable;
@@ -101,21 +100,7 @@ void InAppController::BuyProductID(int InAppIndex, bool IsNonConsumable, bw::Sce
                          ? list[static_cast<size_t>(InAppIndex)]
                          : std::string();
     ClickedBuyBtn = BuyBtn;
-    productId = id;
-    if (!IsInitialized()) {
-        engine().log().trace("BuyProductID FAIL. Not initialized.");
-        return;
-    }
-    bw::LocalStore* s = store();
-    const bw::StoreProduct* p = s ? s->product(id) : nullptr;
-    if (!p || !p->availableToPurchase) {
-        engine().log().trace(
-            "BuyProductID: FAIL. Not purchasing product, either is not found or is not available for "
-            "purchase");
-        return;
-    }
-    engine().log().trace("Purchasing product asychronously: '" + p->id + "'");
-    s->initiatePurchase(p->id);
+    BuyProductID(id);
 }
 
 void InAppController::BuyProductID(const std::string& InAppID) {
