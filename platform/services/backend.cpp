@@ -588,8 +588,12 @@ ServicesBackend::~ServicesBackend() {
 int ServicesBackend::port() const { return impl_->port; }
 
 std::string ServicesBackend::baseUrl() const {
+    // The server listens where it was told (127.0.0.1 unless --bind names another address). This is the
+    // address our own clients dial: a wildcard listen, only ever asked for by the user, is reached
+    // through loopback.
     std::string host = impl_->options.host;
-    if (host == "0.0.0.0" || host.empty()) host = "127.0.0.1";
+    const bool wildcard = host.empty() || host == "::" || host == "0.0.0.0";
+    if (wildcard) host = "127.0.0.1";
     if (host.find(':') != std::string::npos) host = "[" + host + "]";
     return "http://" + host + ":" + std::to_string(impl_->port);
 }
