@@ -171,22 +171,7 @@ int main(int argc, char** argv) {
     g.tap("Canvas/CarSelection/Next");
     g.seconds(2.0);  // entry animations done; the camera keeps gliding, the offer pulses, the turntable turns
     for (int i = 0; i < 120; ++i) g.step();
-
-    std::vector<double> times(static_cast<size_t>(frames));
-    long long a0 = bw::bench::allocationCount();
-    for (int i = 0; i < frames; ++i) {
-        auto t0 = Clock::now();
-        g.step();
-        times[static_cast<size_t>(i)] = ms(Clock::now() - t0);
-    }
-    long long allocs = bw::bench::allocationCount() - a0;
-    std::sort(times.begin(), times.end());
-    std::printf(
-        "showroom frame (logic, UI, tweens; no drawing): median %.4f ms, p90 %.4f ms, max %.4f ms over %d "
-        "frames\n",
-        times[times.size() / 2], times[times.size() * 9 / 10], times.back(), frames);
-    std::printf("heap allocations per showroom frame: %.3f (%lld in %d frames)\n",
-                static_cast<double>(allocs) / frames, allocs, frames);
+    measure(g, "showroom", frames);
 
     // --- The ad page and the purchase sheet over the main menu ------------------------------------
     {
