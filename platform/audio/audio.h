@@ -22,10 +22,10 @@ namespace bw {
 class AudioSystem;
 class AudioListener;
 
-namespace detail {
+namespace audio::detail {
 class VoiceRenderer;
 class SdlAudioDevice;
-}  // namespace detail
+}  // namespace audio::detail
 
 // ---------------------------------------------------------------------------------------------
 // Clips
@@ -289,8 +289,8 @@ private:
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;  // by resolved path; null: failed
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> named_;  // added in code, by name
     std::vector<std::shared_ptr<AudioClip>> retained_;  // every clip a voice has used: outlives the mixer
-    std::unique_ptr<detail::VoiceRenderer> renderer_;
-    std::unique_ptr<detail::SdlAudioDevice> device_;
+    std::unique_ptr<audio::detail::VoiceRenderer> renderer_;
+    std::unique_ptr<audio::detail::SdlAudioDevice> device_;
 };
 
 // Registers AudioSource and AudioListener for content files.

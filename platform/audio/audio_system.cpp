@@ -9,10 +9,10 @@
 
 namespace bw {
 
-using detail::VoiceControl;
-using detail::VoiceMode;
+using audio::detail::VoiceControl;
+using audio::detail::VoiceMode;
 
-static_assert(AudioSystem::kMaxVoices == detail::kVoiceCount);
+static_assert(AudioSystem::kMaxVoices == audio::detail::kVoiceCount);
 
 struct AudioSystem::Slot {
     AudioSource* owner = nullptr;  // null: free (possibly still fading or playing out)
@@ -33,7 +33,9 @@ AudioSystem& AudioSystem::install(Engine& engine, AudioOptions options) {
 }
 
 AudioSystem::AudioSystem(Engine& engine, AudioOptions options)
-    : engine_(engine), options_(std::move(options)), renderer_(std::make_unique<detail::VoiceRenderer>()) {
+    : engine_(engine),
+      options_(std::move(options)),
+      renderer_(std::make_unique<audio::detail::VoiceRenderer>()) {
     if (options_.soundsDir.empty())
         if (const char* dir = std::getenv("BW_SOUNDS_DIR")) options_.soundsDir = dir;
     outputRate_ = std::clamp(options_.sampleRate, 8000, 192000);
@@ -46,7 +48,7 @@ AudioSystem::AudioSystem(Engine& engine, AudioOptions options)
     if (wantDevice) {
         std::string error;
         int frames = std::clamp(options_.bufferFrames, 64, 8192);
-        device_ = detail::SdlAudioDevice::open(*renderer_, outputRate_, frames, error);
+        device_ = audio::detail::SdlAudioDevice::open(*renderer_, outputRate_, frames, error);
         if (device_) {
             outputRate_ = device_->rate();
             engine.log().info("audio: playing through SDL's " + device_->driver() + " driver at " +

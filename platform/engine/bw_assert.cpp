@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace bw::detail {
+namespace bw::engine::detail {
 
 void assertFailed(const char* condition, const char* message, const char* file, int line) {
     std::fprintf(stderr, "%s:%d: invariant broken: %s (%s)\n", file, line, message, condition);
@@ -11,4 +11,4 @@ void assertFailed(const char* condition, const char* message, const char* file, 
     std::abort();
 }
 
-}  // namespace bw::detail
+}  // namespace bw::engine::detail

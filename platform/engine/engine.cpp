@@ -8,11 +8,11 @@
 
 namespace bw {
 
-namespace detail {
+namespace engine::detail {
 double gameTimeOf(Engine* e) { return e ? e->time_.time : 0; }
 double realTimeOf(Engine* e) { return e ? e->time_.unscaledTime : 0; }
 uint64_t frameOf(Engine* e) { return e ? e->time_.frameCount : 0; }
-}  // namespace detail
+}  // namespace engine::detail
 
 namespace {
 constexpr double kTimeEps = 1e-6;  // game time is a sum of float deltas; due times get this slack

@@ -335,9 +335,9 @@ private:
     friend class Component;
     friend class SceneObject;
     friend class Transform;
-    friend double detail::gameTimeOf(Engine*);
-    friend double detail::realTimeOf(Engine*);
-    friend uint64_t detail::frameOf(Engine*);
+    friend double engine::detail::gameTimeOf(Engine*);
+    friend double engine::detail::realTimeOf(Engine*);
+    friend uint64_t engine::detail::frameOf(Engine*);
 
     struct DelayedCall {
         double due;

@@ -75,11 +75,11 @@ private:
     Handle h_;
 };
 
-namespace detail {
+namespace engine::detail {
 double gameTimeOf(Engine* e);
 double realTimeOf(Engine* e);
 uint64_t frameOf(Engine* e);
-}  // namespace detail
+}  // namespace engine::detail
 
 // Wait S seconds of game time (stops while the time scale is 0).
 struct Wait {
@@ -89,7 +89,7 @@ struct Wait {
     void await_suspend(Routine::Handle h) const {
         auto& p = h.promise();
         p.wait = WaitKind::Seconds;
-        p.wakeTime = detail::gameTimeOf(p.engine) + seconds;
+        p.wakeTime = engine::detail::gameTimeOf(p.engine) + seconds;
     }
     void await_resume() const noexcept {}
 };
@@ -102,7 +102,7 @@ struct WaitRealtime {
     void await_suspend(Routine::Handle h) const {
         auto& p = h.promise();
         p.wait = WaitKind::RealSeconds;
-        p.wakeTime = detail::realTimeOf(p.engine) + seconds;
+        p.wakeTime = engine::detail::realTimeOf(p.engine) + seconds;
     }
     void await_resume() const noexcept {}
 };
@@ -113,7 +113,7 @@ struct NextFrame {
     void await_suspend(Routine::Handle h) const {
         auto& p = h.promise();
         p.wait = WaitKind::Frame;
-        p.wakeFrame = detail::frameOf(p.engine) + 1;
+        p.wakeFrame = engine::detail::frameOf(p.engine) + 1;
     }
     void await_resume() const noexcept {}
 };

@@ -148,9 +148,6 @@ struct Texture2D {
     std::string name;
 };
 using ImagePtr = std::shared_ptr<Texture2D>;
-namespace detail {
-using Image = Texture2D;  // the pixel buffer's former name, kept for modules' internals
-}  // namespace detail
 
 struct Vertex2D {
     float x, y;  // screen pixels, origin bottom left

@@ -5,7 +5,7 @@
 
 namespace bw {
 
-namespace detail {
+namespace input::detail {
 
 InputImpl::InputImpl() = default;
 InputImpl::~InputImpl() = default;
@@ -38,13 +38,13 @@ void InputImpl::fingerEvent(int kind, long long sdlId, Vec2 position) {
     }
 }
 
-}  // namespace detail
+}  // namespace input::detail
 
 InputSystem::InputSystem(Engine& engine, InputOptions options)
     : engine_(engine), impl_(std::make_unique<Impl>()) {
     impl_->options = options;
     if (options.useSdl) {
-        impl_->sdl = std::make_unique<detail::SdlInput>(engine.log());
+        impl_->sdl = std::make_unique<input::detail::SdlInput>(engine.log());
         if (!impl_->sdl->started()) impl_->sdl.reset();
     }
 }

@@ -4,7 +4,7 @@
 
 #include "platform/physics/detail/world_impl.h"
 
-namespace bw::physics_detail {
+namespace bw::physics::detail {
 
 namespace {
 BodySlot* slotOf(Rigidbody& rb) {
@@ -71,4 +71,4 @@ void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to,
     return const_cast<btCollisionObject*>(cb.m_collisionObject);
 }
 
-}  // namespace bw::physics_detail
+}  // namespace bw::physics::detail

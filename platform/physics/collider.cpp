@@ -4,7 +4,7 @@
 
 namespace bw {
 
-using namespace physics_detail;
+using namespace physics::detail;
 
 Collider::~Collider() {
     if (world_ && slot_ >= 0) world_->impl_->releaseCollider(slot_);

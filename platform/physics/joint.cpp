@@ -8,7 +8,7 @@
 
 namespace bw {
 
-using namespace physics_detail;
+using namespace physics::detail;
 
 void CharacterJoint::fields(Fields<CharacterJoint>& f) {
     f("connectedBody", &CharacterJoint::connectedBody);
@@ -40,7 +40,7 @@ Vec3 CharacterJoint::restWorldAxis() const {
     return other ? other->transform().TransformDirection(restAxisInConnected_).normalized() : worldAxis();
 }
 
-namespace physics_detail {
+namespace physics::detail {
 
 namespace {
 
@@ -128,6 +128,6 @@ void WorldImpl::jointsOut() {
     }
 }
 
-}  // namespace physics_detail
+}  // namespace physics::detail
 
 }  // namespace bw

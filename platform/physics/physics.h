@@ -48,10 +48,10 @@ namespace bw {
 class Rigidbody;
 class Collider;
 
-namespace physics_detail {
+namespace physics::detail {
 struct WorldImpl;
 struct Access;
-}  // namespace physics_detail
+}  // namespace physics::detail
 
 // How AddForce and AddTorque read their argument.
 enum class ForceMode {
@@ -114,13 +114,13 @@ public:
     void sceneUnloading(Engine&) override;
 
 private:
-    friend struct physics_detail::Access;
-    friend struct physics_detail::WorldImpl;
+    friend struct physics::detail::Access;
+    friend struct physics::detail::WorldImpl;
     friend class Rigidbody;
     friend class Collider;
     friend class CharacterJoint;
     Engine& engine_;
-    std::unique_ptr<physics_detail::WorldImpl> impl_;
+    std::unique_ptr<physics::detail::WorldImpl> impl_;
     uint64_t steps_ = 0;
 };
 
@@ -179,8 +179,8 @@ public:
     void OnDestroy() override;
 
 private:
-    friend struct physics_detail::Access;
-    friend struct physics_detail::WorldImpl;
+    friend struct physics::detail::Access;
+    friend struct physics::detail::WorldImpl;
     friend class PhysicsWorld;
     void changed();
     void accumulate(Vec3 linear, Vec3 angular, ForceMode mode);
@@ -226,8 +226,8 @@ protected:
     Vec3 center_;  // object axes, m
 
 private:
-    friend struct physics_detail::Access;
-    friend struct physics_detail::WorldImpl;
+    friend struct physics::detail::Access;
+    friend struct physics::detail::WorldImpl;
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
     int slot_ = -1;
@@ -343,7 +343,7 @@ public:
     Vec3 restWorldAxis() const;
 
 private:
-    friend struct physics_detail::WorldImpl;
+    friend struct physics::detail::WorldImpl;
     PhysicsWorld* world_ = nullptr;
     int slot_ = -1;
     Vec3 restAxisInConnected_;  // the twist axis in the connected body's object axes at rest

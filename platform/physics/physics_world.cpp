@@ -6,9 +6,9 @@
 
 namespace bw {
 
-using namespace physics_detail;
+using namespace physics::detail;
 
-namespace physics_detail {
+namespace physics::detail {
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
@@ -255,7 +255,7 @@ void WorldImpl::reattachUnder(SceneObject& root) {
     }
 }
 
-}  // namespace physics_detail
+}  // namespace physics::detail
 
 // --- PhysicsWorld ------------------------------------------------------------------------------
 

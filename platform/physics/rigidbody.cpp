@@ -4,7 +4,7 @@
 
 namespace bw {
 
-using namespace physics_detail;
+using namespace physics::detail;
 
 Rigidbody::~Rigidbody() {
     if (world_ && slot_ >= 0) world_->impl_->releaseBody(slot_);

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <new>
 
-namespace bw::physics_detail {
+namespace bw::physics::detail {
 
 namespace {
 
@@ -120,4 +120,4 @@ void SceneWorld::saveKinematicState(btScalar timeStep) {
     }
 }
 
-}  // namespace bw::physics_detail
+}  // namespace bw::physics::detail

@@ -4,7 +4,7 @@
 
 #include "platform/physics/detail/world_impl.h"
 
-namespace bw::physics_detail {
+namespace bw::physics::detail {
 
 namespace {
 
@@ -203,4 +203,4 @@ btCollisionShape* WorldImpl::shapeOf(int s, bool onBody) {
     return cs.shape.get();
 }
 
-}  // namespace bw::physics_detail
+}  // namespace bw::physics::detail

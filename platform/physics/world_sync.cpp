@@ -6,7 +6,7 @@
 
 #include "platform/physics/detail/world_impl.h"
 
-namespace bw::physics_detail {
+namespace bw::physics::detail {
 
 namespace {
 // Our drag is a rate (1/s); Bullet's damping d scales velocity by (1 - d)^dt.
@@ -372,4 +372,4 @@ void WorldImpl::unsmooth() {
     }
 }
 
-}  // namespace bw::physics_detail
+}  // namespace bw::physics::detail

@@ -15,7 +15,7 @@ namespace bw {
 
 namespace {
 
-using detail::OpenResult;
+using prefs::detail::OpenResult;
 
 // The copy of the store taken at each launch, next to it.
 constexpr const char* kLastGoodSuffix = ".last-good";
@@ -37,16 +37,16 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& dir, Log& log) {
     const std::string path = (fs::path(dir) / "prefs.db").string();
 
     Map values;
-    auto sink = [&values](std::string_view key, const detail::StoredValue& v) {
+    auto sink = [&values](std::string_view key, const prefs::detail::StoredValue& v) {
         Value value;
         switch (v.kind) {
-            case detail::ValueKind::Int:
+            case prefs::detail::ValueKind::Int:
                 value.emplace<int>(v.i);
                 break;
-            case detail::ValueKind::Float:
+            case prefs::detail::ValueKind::Float:
                 value.emplace<float>(v.f);
                 break;
-            case detail::ValueKind::String:
+            case prefs::detail::ValueKind::String:
                 value.emplace<std::string>(v.s);
                 break;
         }
@@ -54,28 +54,28 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& dir, Log& log) {
     };
 
     const std::string copy = path + kLastGoodSuffix;
-    OpenResult r = detail::PrefsStore::open(path, copy, sink);
+    OpenResult r = prefs::detail::PrefsStore::open(path, copy, sink);
     if (r.status == OpenResult::Status::NotOurs) {
         const std::string reason = r.reason;
         values.clear();
-        std::string aside = detail::moveAside(path, std::time(nullptr), ec);
+        std::string aside = prefs::detail::moveAside(path, std::time(nullptr), ec);
         if (ec)
             throw std::runtime_error("stored settings: " + path + " cannot be read (" + reason +
                                      ") and cannot be moved to " + aside + ": " + ec.message());
         // The copy taken at the last launch, when there is one and it is sound; else a fresh store.
         std::string started = "started a fresh store";
         if (fs::is_regular_file(copy, ec) && fs::copy_file(copy, path, ec)) {
-            r = detail::PrefsStore::open(path, copy, sink);
+            r = prefs::detail::PrefsStore::open(path, copy, sink);
             if (r.status == OpenResult::Status::Ok) {
                 started = "started from the copy taken at the last launch";
             } else {
                 values.clear();
-                detail::removeStore(path);
+                prefs::detail::removeStore(path);
             }
         }
         log.error("stored settings: " + path + " cannot be read as a settings store (" + reason +
                   "); moved it to " + aside + " and " + started);
-        if (r.status != OpenResult::Status::Ok) r = detail::PrefsStore::open(path, copy, sink);
+        if (r.status != OpenResult::Status::Ok) r = prefs::detail::PrefsStore::open(path, copy, sink);
     }
     if (r.status != OpenResult::Status::Ok)
         throw std::runtime_error("stored settings: cannot open " + path + ": " + r.reason);
@@ -91,7 +91,7 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& dir, Log& log) {
     return p;
 }
 
-Prefs::Prefs(std::string path, Log& log, std::unique_ptr<detail::PrefsStore> store)
+Prefs::Prefs(std::string path, Log& log, std::unique_ptr<prefs::detail::PrefsStore> store)
     : path_(std::move(path)), log_(log), store_(std::move(store)) {
     changed_.reserve(256);
     deleted_.reserve(16);
@@ -173,7 +173,7 @@ bool Prefs::dirty() const { return clearAll_ || !deleted_.empty() || !changed_.e
 
 bool Prefs::Save() {
     if (!dirty()) return true;
-    detail::PrefsStore& s = *store_;
+    prefs::detail::PrefsStore& s = *store_;
     // Deletions before writes, so a key deleted and then set again ends up set.
     bool ok = s.begin();
     if (ok && clearAll_) ok = s.clearAll();

@@ -15,7 +15,7 @@
 
 namespace bw {
 
-namespace detail {
+namespace prefs::detail {
 class PrefsStore;
 }
 
@@ -71,14 +71,14 @@ private:
     };
     using Map = std::map<std::string, Entry, std::less<>>;
 
-    Prefs(std::string path, Log& log, std::unique_ptr<detail::PrefsStore> store);
+    Prefs(std::string path, Log& log, std::unique_ptr<prefs::detail::PrefsStore> store);
     template <class T, class V>
     void set(std::string_view key, V v);
     void markDirty(Map::iterator it);
 
     std::string path_;
     Log& log_;
-    std::unique_ptr<detail::PrefsStore> store_;
+    std::unique_ptr<prefs::detail::PrefsStore> store_;
     Map values_;
     std::vector<Map::iterator> changed_;  // entries with dirty set, in the order they changed
     std::vector<std::string> deleted_;    // keys deleted since the last Save

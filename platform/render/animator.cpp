@@ -7,12 +7,12 @@ namespace bw {
 
 namespace {
 constexpr float kBlendSeconds = 0.25f;  // cross-fade between states, s
-constexpr int kSelf = static_cast<int>(detail::PosePart::Self);
+constexpr int kSelf = static_cast<int>(render::detail::PosePart::Self);
 
 void bindChildren(Transform& t, Ref<SceneObject>* slots) {
     for (Transform* c : t.children()) {
-        detail::PosePart p = detail::partOfName(c->gameObject().name());
-        if (p != detail::PosePart::Count) {
+        render::detail::PosePart p = render::detail::partOfName(c->gameObject().name());
+        if (p != render::detail::PosePart::Count) {
             auto& slot = slots[static_cast<int>(p)];
             if (!slot) slot = &c->gameObject();
         }
@@ -34,7 +34,7 @@ void Animator::methods(Methods<Animator>& m) {
 }
 
 bool Animator::enterState(std::string_view name, bool restart) {
-    int idx = detail::findClip(controller, name);
+    int idx = render::detail::findClip(controller, name);
     if (idx < 0) return false;
     if (idx == clip_ && !restart) return true;
     prevClip_ = clip_;
@@ -42,7 +42,7 @@ bool Animator::enterState(std::string_view name, bool restart) {
     clip_ = idx;
     time_ = 0;
     blend_ = prevClip_ >= 0 ? 0.0f : 1.0f;
-    state_ = detail::clipAt(idx).state;
+    state_ = render::detail::clipAt(idx).state;
     return true;
 }
 
@@ -62,8 +62,9 @@ void Animator::SetBool(const std::string& name, bool value) {
         it->second = value;
     if (value) {
         enterState(name, false);
-    } else if (detail::equalsIgnoreCase(state_, name)) {
-        const char* def = defaultState.empty() ? detail::defaultStateOf(controller) : defaultState.c_str();
+    } else if (render::detail::equalsIgnoreCase(state_, name)) {
+        const char* def =
+            defaultState.empty() ? render::detail::defaultStateOf(controller) : defaultState.c_str();
         if (def) enterState(def, false);
     }
 }
@@ -80,7 +81,9 @@ void Animator::Play(const std::string& state) {
                                "\" in controller \"" + controller + "\"");
 }
 
-bool Animator::IsInState(std::string_view state) const { return detail::equalsIgnoreCase(state_, state); }
+bool Animator::IsInState(std::string_view state) const {
+    return render::detail::equalsIgnoreCase(state_, state);
+}
 
 int Animator::boundPartCount() const {
     int n = 0;
@@ -108,7 +111,8 @@ void Animator::bindParts() {
 void Animator::Start() {
     if (!bound_) bindParts();
     if (state_.empty()) {
-        const char* def = defaultState.empty() ? detail::defaultStateOf(controller) : defaultState.c_str();
+        const char* def =
+            defaultState.empty() ? render::detail::defaultStateOf(controller) : defaultState.c_str();
         if (!def || !enterState(def, false))
             engine().log().warning("animator on " + gameObject()->path() + ": controller \"" + controller +
                                    "\" has no state \"" + (def ? def : "") + "\"");
@@ -155,28 +159,28 @@ void Animator::applyPose() {
     } acc[kParts];
     auto add = [&](int clipIndex, float t, float w) {
         if (clipIndex < 0 || w <= 0) return;
-        const detail::PoseClip& c = detail::clipAt(clipIndex);
+        const render::detail::PoseClip& c = render::detail::clipAt(clipIndex);
         for (int i = 0; i < c.trackCount; ++i) {
-            const detail::PoseTrack& tr = c.tracks[i];
-            float v = detail::evaluate(tr, t) * w;
+            const render::detail::PoseTrack& tr = c.tracks[i];
+            float v = render::detail::evaluate(tr, t) * w;
             Acc& a = acc[static_cast<int>(tr.part)];
             switch (tr.channel) {
-                case detail::PoseChannel::RotX:
+                case render::detail::PoseChannel::RotX:
                     a.euler.x += v, a.mask |= kRotation;
                     break;
-                case detail::PoseChannel::RotY:
+                case render::detail::PoseChannel::RotY:
                     a.euler.y += v, a.mask |= kRotation;
                     break;
-                case detail::PoseChannel::RotZ:
+                case render::detail::PoseChannel::RotZ:
                     a.euler.z += v, a.mask |= kRotation;
                     break;
-                case detail::PoseChannel::PosY:
+                case render::detail::PoseChannel::PosY:
                     a.posY += v, a.mask |= kPosition;
                     break;
-                case detail::PoseChannel::ScaleY:
+                case render::detail::PoseChannel::ScaleY:
                     a.scaleY += v, a.mask |= kScale;
                     break;
-                case detail::PoseChannel::ScaleAll:
+                case render::detail::PoseChannel::ScaleAll:
                     a.scaleAll += v, a.mask |= kScale;
                     break;
             }

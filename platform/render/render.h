@@ -36,7 +36,7 @@ namespace bw {
 
 class RenderWorld;
 class RenderSystem;
-namespace detail {
+namespace render::detail {
 class GlRenderer;
 }
 
@@ -581,7 +581,7 @@ private:
     Engine& engine_;
     RenderOptions options_;
     std::unique_ptr<Window> window_;
-    std::unique_ptr<detail::GlRenderer> gl_;
+    std::unique_ptr<render::detail::GlRenderer> gl_;
     RenderStats stats_;
     bool drewFrame_ = false;
     double nextFrameTime_ = 0;  // s on the steady clock

@@ -27,7 +27,7 @@ RenderSystem::RenderSystem(Engine& engine, const RenderOptions& options)
     if (engine.headless() || !options.openWindow) return;
     window_ = Window::open(options.window);
     try {
-        gl_ = std::make_unique<detail::GlRenderer>(window_->isGles(), engine.log());
+        gl_ = std::make_unique<render::detail::GlRenderer>(window_->isGles(), engine.log());
     } catch (...) {
         window_.reset();
         throw;

@@ -249,7 +249,7 @@ std::string rawPath(const httplib::Request& req) {
 
 struct ServicesBackend::Impl {
     BackendOptions options;
-    std::unique_ptr<detail::TreeStore> tree;
+    std::unique_ptr<services::detail::TreeStore> tree;
     sqlite3* events = nullptr;
     std::mutex eventsMutex;
     httplib::Server server;
@@ -279,14 +279,14 @@ void ServicesBackend::Impl::database(const httplib::Request& req, httplib::Respo
     }
     raw.resize(raw.size() - 5);
     // Each segment is one key: split first, then unescape, so "%2F" stays inside its key (and is refused).
-    detail::TreePath path;
+    services::detail::TreePath path;
     bool valid = true;
     for (size_t i = 0; i <= raw.size() && valid;) {
         size_t slash = raw.find('/', i);
         if (slash == std::string::npos) slash = raw.size();
         if (slash > i) {
             auto key = percentDecode(std::string_view(raw).substr(i, slash - i));
-            valid = key && detail::validTreeKey(*key);
+            valid = key && services::detail::validTreeKey(*key);
             if (valid) path.push_back(std::move(*key));
         }
         i = slash + 1;
@@ -329,7 +329,7 @@ void ServicesBackend::Impl::database(const httplib::Request& req, httplib::Respo
         errorAnswer(res, 400, "Invalid data; couldn't parse JSON object, array, or value.");
         return;
     }
-    if (const std::string* bad = detail::badKeyIn(body)) {
+    if (const std::string* bad = services::detail::badKeyIn(body)) {
         errorAnswer(res, 400,
                     "Invalid data; key \"" + bad->substr(0, 64) +
                         "\" can't be empty, longer than 768 bytes or contain . $ # [ ] / or control "
@@ -509,7 +509,8 @@ std::unique_ptr<ServicesBackend> ServicesBackend::start(const BackendOptions& op
     std::error_code ec;
     fs::create_directories(options.dataDir, ec);
     std::string why;
-    impl.tree = detail::TreeStore::open((fs::path(options.dataDir) / "services_db.sqlite").string(), &why);
+    impl.tree =
+        services::detail::TreeStore::open((fs::path(options.dataDir) / "services_db.sqlite").string(), &why);
     if (!impl.tree) {
         if (error) *error = "the services database cannot be opened: " + why;
         return nullptr;
@@ -530,7 +531,7 @@ std::unique_ptr<ServicesBackend> ServicesBackend::start(const BackendOptions& op
     fs::path seed = fs::path(options.contentDir) / "services" / "database_seed.json";
     if (fs::exists(seed, ec) && impl.tree->once("seeded")) {
         auto j = nlohmann::json::parse(readFile(seed), nullptr, false);
-        if (j.is_object() && !detail::badKeyIn(j))
+        if (j.is_object() && !services::detail::badKeyIn(j))
             impl.tree->patch({}, j, &why);
         else
             impl.note("services: " + seed.string() + " is not a valid database seed; nothing was seeded");

@@ -3,7 +3,7 @@
 namespace bw {
 
 namespace {
-detail::TweenPool* existingPool(Engine& e) {
+tween::detail::TweenPool* existingPool(Engine& e) {
     TweenSystem* s = e.system<TweenSystem>();
     return s ? &s->pool() : nullptr;
 }

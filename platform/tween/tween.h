@@ -78,7 +78,7 @@ const std::vector<EnumEntry>& easeEntries();
 enum class LoopType : uint8_t { none, loop, pingPong };
 const std::vector<EnumEntry>& loopTypeEntries();
 
-namespace detail {
+namespace tween::detail {
 class TweenPool;
 }
 
@@ -255,7 +255,7 @@ public:
     }
 
 private:
-    friend class detail::TweenPool;
+    friend class tween::detail::TweenPool;
     TweenArgs& axis(int i, float v) {
         value_[i] = v;
         axes_ = static_cast<uint8_t>(axes_ | (1u << i));
@@ -390,8 +390,8 @@ public:
     static int count(Engine& e);
 
 private:
-    friend class detail::TweenPool;
-    std::weak_ptr<detail::TweenPool*> pool_;
+    friend class tween::detail::TweenPool;
+    std::weak_ptr<tween::detail::TweenPool*> pool_;
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
 };
@@ -429,8 +429,8 @@ public:
     void kill();
 
 private:
-    friend class detail::TweenPool;
-    std::weak_ptr<detail::TweenPool*> pool_;
+    friend class tween::detail::TweenPool;
+    std::weak_ptr<tween::detail::TweenPool*> pool_;
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
 };
@@ -455,10 +455,10 @@ public:
     size_t activeSequences() const;  // not killed
     size_t tweenCapacity() const;    // slots in the pool
 
-    detail::TweenPool& pool() { return *pool_; }
+    tween::detail::TweenPool& pool() { return *pool_; }
 
 private:
-    std::unique_ptr<detail::TweenPool> pool_;
+    std::unique_ptr<tween::detail::TweenPool> pool_;
 };
 
 }  // namespace bw

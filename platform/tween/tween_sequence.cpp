@@ -12,16 +12,17 @@ TweenSequence TweenSequence::create(SceneObject* owner) {
 namespace {
 // Runs f on the sequence's slot when both the engine and the sequence are still there.
 template <class F>
-void withSlot(const std::weak_ptr<detail::TweenPool*>& pool, uint32_t index, uint32_t generation, F f) {
+void withSlot(const std::weak_ptr<tween::detail::TweenPool*>& pool, uint32_t index, uint32_t generation,
+              F f) {
     if (auto p = pool.lock())
-        if (detail::SeqSlot* q = (*p)->sequence(index, generation)) f(**p, *q);
+        if (tween::detail::SeqSlot* q = (*p)->sequence(index, generation)) f(**p, *q);
 }
 }  // namespace
 
 TweenSequence& TweenSequence::append(SceneObject* obj, TweenKind kind, const TweenArgs& args) {
-    withSlot(pool_, index_, generation_, [&](detail::TweenPool& p, detail::SeqSlot& q) {
-        detail::SeqStep step;
-        step.type = detail::SeqStep::Type::Tween;
+    withSlot(pool_, index_, generation_, [&](tween::detail::TweenPool& p, tween::detail::SeqSlot& q) {
+        tween::detail::SeqStep step;
+        step.type = tween::detail::SeqStep::Type::Tween;
         step.kind = kind;
         step.object = obj;
         step.args = args;
@@ -32,9 +33,9 @@ TweenSequence& TweenSequence::append(SceneObject* obj, TweenKind kind, const Twe
 }
 
 TweenSequence& TweenSequence::appendInterval(float seconds) {
-    withSlot(pool_, index_, generation_, [&](detail::TweenPool& p, detail::SeqSlot& q) {
-        detail::SeqStep step;
-        step.type = detail::SeqStep::Type::Interval;
+    withSlot(pool_, index_, generation_, [&](tween::detail::TweenPool& p, tween::detail::SeqSlot& q) {
+        tween::detail::SeqStep step;
+        step.type = tween::detail::SeqStep::Type::Interval;
         step.seconds = seconds > 0 ? seconds : 0;
         p.appendStep(q, std::move(step));
     });
@@ -42,9 +43,9 @@ TweenSequence& TweenSequence::appendInterval(float seconds) {
 }
 
 TweenSequence& TweenSequence::appendCallback(std::function<void()> fn) {
-    withSlot(pool_, index_, generation_, [&](detail::TweenPool& p, detail::SeqSlot& q) {
-        detail::SeqStep step;
-        step.type = detail::SeqStep::Type::Call;
+    withSlot(pool_, index_, generation_, [&](tween::detail::TweenPool& p, tween::detail::SeqSlot& q) {
+        tween::detail::SeqStep step;
+        step.type = tween::detail::SeqStep::Type::Call;
         step.call.fn = std::move(fn);
         p.appendStep(q, std::move(step));
     });
@@ -53,9 +54,9 @@ TweenSequence& TweenSequence::appendCallback(std::function<void()> fn) {
 
 TweenSequence& TweenSequence::appendCallback(SceneObject* target, std::string_view method,
                                              const MethodArg& arg) {
-    withSlot(pool_, index_, generation_, [&](detail::TweenPool& p, detail::SeqSlot& q) {
-        detail::SeqStep step;
-        step.type = detail::SeqStep::Type::Call;
+    withSlot(pool_, index_, generation_, [&](tween::detail::TweenPool& p, tween::detail::SeqSlot& q) {
+        tween::detail::SeqStep step;
+        step.type = tween::detail::SeqStep::Type::Call;
         step.call.method.assign(method);
         step.call.hasTarget = target != nullptr;
         step.call.target = target;
@@ -72,23 +73,24 @@ TweenSequence& TweenSequence::appendCallback(SceneObject* target, std::string_vi
 
 TweenSequence& TweenSequence::setLoops(int count) {
     withSlot(pool_, index_, generation_,
-             [&](detail::TweenPool&, detail::SeqSlot& q) { q.loops = count == 0 ? 1 : count; });
+             [&](tween::detail::TweenPool&, tween::detail::SeqSlot& q) { q.loops = count == 0 ? 1 : count; });
     return *this;
 }
 
 TweenSequence& TweenSequence::setAutoKill(bool on) {
-    withSlot(pool_, index_, generation_, [&](detail::TweenPool&, detail::SeqSlot& q) { q.autoKill = on; });
+    withSlot(pool_, index_, generation_,
+             [&](tween::detail::TweenPool&, tween::detail::SeqSlot& q) { q.autoKill = on; });
     return *this;
 }
 
 TweenSequence& TweenSequence::setIgnoreTimeScale(bool on) {
     withSlot(pool_, index_, generation_,
-             [&](detail::TweenPool&, detail::SeqSlot& q) { q.ignoreTimeScale = on; });
+             [&](tween::detail::TweenPool&, tween::detail::SeqSlot& q) { q.ignoreTimeScale = on; });
     return *this;
 }
 
 TweenSequence& TweenSequence::onComplete(SceneObject* target, std::string_view method, const MethodArg& arg) {
-    withSlot(pool_, index_, generation_, [&](detail::TweenPool& p, detail::SeqSlot& q) {
+    withSlot(pool_, index_, generation_, [&](tween::detail::TweenPool& p, tween::detail::SeqSlot& q) {
         q.complete.method.assign(method);
         q.complete.hasTarget = target != nullptr;
         q.complete.target = target;
@@ -105,31 +107,34 @@ TweenSequence& TweenSequence::onComplete(SceneObject* target, std::string_view m
 
 TweenSequence& TweenSequence::onComplete(std::function<void()> fn) {
     withSlot(pool_, index_, generation_,
-             [&](detail::TweenPool&, detail::SeqSlot& q) { q.complete.fn = std::move(fn); });
+             [&](tween::detail::TweenPool&, tween::detail::SeqSlot& q) { q.complete.fn = std::move(fn); });
     return *this;
 }
 
 bool TweenSequence::isActive() const {
     bool yes = false;
-    withSlot(pool_, index_, generation_, [&](detail::TweenPool&, detail::SeqSlot&) { yes = true; });
+    withSlot(pool_, index_, generation_,
+             [&](tween::detail::TweenPool&, tween::detail::SeqSlot&) { yes = true; });
     return yes;
 }
 
 bool TweenSequence::isPlaying() const {
     bool yes = false;
-    withSlot(pool_, index_, generation_, [&](detail::TweenPool&, detail::SeqSlot& q) { yes = q.playing; });
+    withSlot(pool_, index_, generation_,
+             [&](tween::detail::TweenPool&, tween::detail::SeqSlot& q) { yes = q.playing; });
     return yes;
 }
 
 size_t TweenSequence::stepCount() const {
     size_t n = 0;
-    withSlot(pool_, index_, generation_, [&](detail::TweenPool&, detail::SeqSlot& q) { n = q.steps.size(); });
+    withSlot(pool_, index_, generation_,
+             [&](tween::detail::TweenPool&, tween::detail::SeqSlot& q) { n = q.steps.size(); });
     return n;
 }
 
 void TweenSequence::kill() {
     withSlot(pool_, index_, generation_,
-             [&](detail::TweenPool& p, detail::SeqSlot& q) { p.killSequence(q); });
+             [&](tween::detail::TweenPool& p, tween::detail::SeqSlot& q) { p.killSequence(q); });
 }
 
 }  // namespace bw

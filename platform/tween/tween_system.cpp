@@ -3,7 +3,7 @@
 namespace bw {
 
 TweenSystem::TweenSystem(Engine& engine, size_t tweenCapacity, size_t sequenceCapacity)
-    : pool_(std::make_unique<detail::TweenPool>(engine, tweenCapacity, sequenceCapacity)) {}
+    : pool_(std::make_unique<tween::detail::TweenPool>(engine, tweenCapacity, sequenceCapacity)) {}
 
 TweenSystem::~TweenSystem() = default;
 

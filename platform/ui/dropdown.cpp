@@ -30,7 +30,7 @@ void Dropdown::setValue(int v) {
     bool changed = v != value_;
     value_ = v;
     RefreshShownValue();
-    if (changed) detail::invokeWithValue(onValueChanged, MethodArg::ofInt(v));
+    if (changed) ui::detail::invokeWithValue(onValueChanged, MethodArg::ofInt(v));
 }
 
 void Dropdown::SetValueWithoutNotify(int v) {

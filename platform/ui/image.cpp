@@ -23,7 +23,8 @@ Rect fitAspect(const Rect& r, float aspect) {
     return Rect(r.x, r.y + (r.height - h) * 0.5f, r.width, h);
 }
 
-void sliced(detail::MeshBuilder& m, const Rect& r, const Sprite& sp, float multiplier, bool center, Color c) {
+void sliced(ui::detail::MeshBuilder& m, const Rect& r, const Sprite& sp, float multiplier, bool center,
+            Color c) {
     float ppu = sp.pixelsPerUnit * (multiplier > 0 ? multiplier : 1);
     float l = sp.border.x / ppu, b = sp.border.y / ppu, rr = sp.border.z / ppu, t = sp.border.w / ppu;
     if (l + rr > r.width && l + rr > 0) {
@@ -55,7 +56,7 @@ void sliced(detail::MeshBuilder& m, const Rect& r, const Sprite& sp, float multi
         }
 }
 
-void filledLinear(detail::MeshBuilder& m, const Rect& r, const Rect& uv, bool horizontal, int origin,
+void filledLinear(ui::detail::MeshBuilder& m, const Rect& r, const Rect& uv, bool horizontal, int origin,
                   float amount, Color c) {
     Rect part = r;
     if (horizontal) {
@@ -70,7 +71,7 @@ void filledLinear(detail::MeshBuilder& m, const Rect& r, const Rect& uv, bool ho
 }
 
 // A fan from the middle through the rectangle's edge, from the origin side round by amount x 360°.
-void filledRadial(detail::MeshBuilder& m, const Rect& r, const Rect& uv, int origin, bool clockwise,
+void filledRadial(ui::detail::MeshBuilder& m, const Rect& r, const Rect& uv, int origin, bool clockwise,
                   float amount, Color c) {
     Vec2 mid = r.center();
     float hw = r.width * 0.5f, hh = r.height * 0.5f;
@@ -158,7 +159,7 @@ Image::Shape Image::shapeNow(const Sprite* sp) const {
 
 bool Image::sameShape(const Rect&, UISystem& ui) { return shape_ == shapeNow(resolve(ui)); }
 
-void Image::populate(detail::MeshBuilder& m, const Rect& rect, UISystem& ui) {
+void Image::populate(ui::detail::MeshBuilder& m, const Rect& rect, UISystem& ui) {
     const Sprite* sp = resolve(ui);
     shape_ = shapeNow(sp);
     m.useImage(sp->texture, false);

@@ -9,14 +9,14 @@ namespace bw {
 namespace {
 
 bool takeable(uint32_t cp) {
-    return cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0) && cp != detail::kReplacementChar &&
+    return cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0) && cp != ui::detail::kReplacementChar &&
            cp != '\n' && cp != '\r';
 }
 
 size_t countChars(std::string_view s) {
     size_t n = 0;
     for (size_t i = 0; i < s.size();) {
-        detail::decodeUtf8(s, i);
+        ui::detail::decodeUtf8(s, i);
         ++n;
     }
     return n;
@@ -32,7 +32,7 @@ size_t previousChar(std::string_view s, size_t i) {
 
 size_t nextChar(std::string_view s, size_t i) {
     if (i >= s.size()) return s.size();
-    detail::decodeUtf8(s, i);
+    ui::detail::decodeUtf8(s, i);
     return i;
 }
 
@@ -60,7 +60,7 @@ bool InputField::insert(std::string_view s) {
     bool any = false;
     for (size_t i = 0; i < s.size();) {
         size_t start = i;
-        uint32_t cp = detail::decodeUtf8(s, i);
+        uint32_t cp = ui::detail::decodeUtf8(s, i);
         if (!takeable(cp)) continue;
         if (characterLimit > 0 && have >= static_cast<size_t>(characterLimit)) break;
         text_.insert(caret_, s.substr(start, i - start));

@@ -7,7 +7,7 @@ bool RawImage::sameShape(const Rect&, UISystem&) {
     return texture.get() == builtTexture_ && uvRect == builtUv_;
 }
 
-void RawImage::populate(detail::MeshBuilder& m, const Rect& rect, UISystem& ui) {
+void RawImage::populate(ui::detail::MeshBuilder& m, const Rect& rect, UISystem& ui) {
     builtTexture_ = texture.get();
     builtUv_ = uvRect;
     if (texture) {

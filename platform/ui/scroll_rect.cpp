@@ -225,7 +225,7 @@ void ScrollRect::syncBars() {
     bool first = lastNotified_.x < -0.5f;
     if (!(np == lastNotified_)) {
         lastNotified_ = np;
-        if (!first) detail::invokeWithValue(onValueChanged, MethodArg::ofFloat(np.x));
+        if (!first) ui::detail::invokeWithValue(onValueChanged, MethodArg::ofFloat(np.x));
     }
 }
 

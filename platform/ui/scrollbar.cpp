@@ -22,7 +22,7 @@ void Scrollbar::set(float v, bool notify) {
     if (v == value_) return;
     value_ = v;
     if (!notify) return;
-    detail::invokeWithValue(onValueChanged, MethodArg::ofFloat(v));
+    ui::detail::invokeWithValue(onValueChanged, MethodArg::ofFloat(v));
     if (ScrollRect* s = driven_.get()) s->scrollbarChanged(this, v);
 }
 

@@ -38,7 +38,7 @@ float Slider::clampValue(float v) const {
 void Slider::set(float v, bool notify) {
     float before = value();
     value_ = clampValue(v);
-    if (notify && value_ != before) detail::invokeWithValue(onValueChanged, MethodArg::ofFloat(value_));
+    if (notify && value_ != before) ui::detail::invokeWithValue(onValueChanged, MethodArg::ofFloat(value_));
 }
 
 void Slider::setValue(float v) { set(v, true); }

@@ -25,7 +25,7 @@ constexpr int kPad = 2;
 }  // namespace
 
 struct SpriteLibrary::Plan {
-    std::vector<detail::SpriteRecipe> recipes;
+    std::vector<ui::detail::SpriteRecipe> recipes;
     std::vector<std::pair<int, int>> place;  // bottom-left pixel of each recipe in the atlas
     std::vector<bool> painted;
 };
@@ -37,7 +37,7 @@ void SpriteLibrary::generate() {
     generated_ = true;
     plan_ = std::make_unique<Plan>();
     Plan& plan = *plan_;
-    plan.recipes = detail::uiSpriteRecipes();
+    plan.recipes = ui::detail::uiSpriteRecipes();
     const auto& rs = plan.recipes;
 
     // Shelf packing, tallest first.
@@ -105,7 +105,7 @@ void SpriteLibrary::paint(size_t k) {
     Plan& plan = *plan_;
     plan.painted[k] = true;
     const auto& r = plan.recipes[k];
-    detail::Bitmap bm(r.w, r.h, r.fringe);
+    ui::detail::Bitmap bm(r.w, r.h, r.fringe);
     if (r.draw) r.draw(bm);
     auto [px, py] = plan.place[k];
     Texture2D& img = *atlas_;

@@ -8,8 +8,8 @@ namespace bw {
 
 namespace {
 
-detail::TextStyle styleOf(const Text& t) {
-    detail::TextStyle s;
+ui::detail::TextStyle styleOf(const Text& t) {
+    ui::detail::TextStyle s;
     s.fontSize = t.fontSize;
     s.bold = t.fontStyle == FontStyle::Bold;
     s.alignment = t.alignment;
@@ -24,7 +24,7 @@ detail::TextStyle styleOf(const Text& t) {
 
 }  // namespace
 
-Text::Text() : cache_(std::make_unique<detail::TextCache>()) { text_.reserve(64); }
+Text::Text() : cache_(std::make_unique<ui::detail::TextCache>()) { text_.reserve(64); }
 Text::~Text() = default;
 
 void Text::setText(std::string_view s) {
@@ -39,14 +39,14 @@ void Text::setNumber(long long n) {
 }
 
 void Text::ensureLayout(UISystem& ui, Vec2 size, int pagePixels) {
-    detail::layoutText(*cache_, ui.frame().fonts, text_, styleOf(*this), size, pagePixels);
+    ui::detail::layoutText(*cache_, ui.frame().fonts, text_, styleOf(*this), size, pagePixels);
 }
 
 void Text::ensureCurrent() {
     UISystem& ui = UISystem::of(engine());
     ui.frame().ensure();
     int page = cache_->pagePixels > 0 ? cache_->pagePixels
-                                      : detail::FontFace::pickSize(static_cast<float>(fontSize));
+                                      : ui::detail::FontFace::pickSize(static_cast<float>(fontSize));
     ensureLayout(ui, rectTransform()->rect().size(), page);
 }
 
@@ -57,8 +57,8 @@ int Text::lineCount() {
 
 float Text::preferredWidth() {
     UISystem& ui = UISystem::of(engine());
-    return detail::measureUnwrapped(ui.frame().fonts.face(fontStyle == FontStyle::Bold), text_,
-                                    resizeTextForBestFit ? resizeTextMaxSize : fontSize);
+    return ui::detail::measureUnwrapped(ui.frame().fonts.face(fontStyle == FontStyle::Bold), text_,
+                                        resizeTextForBestFit ? resizeTextMaxSize : fontSize);
 }
 
 float Text::preferredHeight() {
@@ -69,7 +69,7 @@ float Text::preferredHeight() {
 float Text::preferredHeightFor(float width) {
     UISystem& ui = UISystem::of(engine());
     int page = cache_->pagePixels > 0 ? cache_->pagePixels
-                                      : detail::FontFace::pickSize(static_cast<float>(fontSize));
+                                      : ui::detail::FontFace::pickSize(static_cast<float>(fontSize));
     ensureLayout(ui, {width, 1e6f}, page);
     return cache_->blockHeight;
 }
@@ -95,12 +95,12 @@ Rect Text::glyphRect(int i) {
 float Text::caretOffset(size_t bytes) {
     ensureCurrent();
     UISystem& ui = UISystem::of(engine());
-    detail::FontFace& face = ui.frame().fonts.face(fontStyle == FontStyle::Bold);
+    ui::detail::FontFace& face = ui.frame().fonts.face(fontStyle == FontStyle::Bold);
     int size = cache_->shownSize > 0 ? cache_->shownSize : fontSize;
     std::string_view all(text_);
-    float pen = detail::measureAdvance(face, all.substr(0, std::min(bytes, all.size())), size);
+    float pen = ui::detail::measureAdvance(face, all.substr(0, std::min(bytes, all.size())), size);
     float width = rectTransform()->rect().width;
-    float line = detail::measureUnwrapped(face, all, size);
+    float line = ui::detail::measureUnwrapped(face, all, size);
     switch (alignment) {
         case TextAnchor::UpperCenter:
         case TextAnchor::MiddleCenter:
@@ -117,13 +117,13 @@ float Text::caretOffset(size_t bytes) {
 
 int Text::pageFor(float screenScale) const {
     int requested = resizeTextForBestFit ? resizeTextMaxSize : fontSize;
-    return detail::FontFace::pickSize(static_cast<float>(requested) * screenScale);
+    return ui::detail::FontFace::pickSize(static_cast<float>(requested) * screenScale);
 }
 
-void Text::populate(detail::MeshBuilder& m, const Rect& rect, UISystem& ui) {
+void Text::populate(ui::detail::MeshBuilder& m, const Rect& rect, UISystem& ui) {
     int page = pageFor(m.scale());
     ensureLayout(ui, rect.size(), page);
-    const detail::TextCache& c = *cache_;
+    const ui::detail::TextCache& c = *cache_;
     builtLayout_ = c.generation;
     builtPage_ = page;
     if (!c.page || c.quads.empty()) return;

@@ -7,7 +7,7 @@ void Toggle::setIsOn(bool on) {
     if (isOn_ == on) return;
     isOn_ = on;
     showGraphic();
-    detail::invokeWithValue(onValueChanged, MethodArg::ofBool(on));
+    ui::detail::invokeWithValue(onValueChanged, MethodArg::ofBool(on));
 }
 
 void Toggle::SetIsOnWithoutNotify(bool on) {

@@ -37,12 +37,12 @@ class Text;
 class Image;
 class InputField;
 
-namespace detail {
+namespace ui::detail {
 class MeshBuilder;
 struct TextCache;
 struct UiFrame;
 struct UiNode;
-}  // namespace detail
+}  // namespace ui::detail
 
 // ---------------------------------------------------------------------------------------------
 // Geometry
@@ -153,7 +153,7 @@ public:
 
 private:
     friend class UISystem;
-    friend struct detail::UiFrame;
+    friend struct ui::detail::UiFrame;
     float screenScale_ = 1;
     Vec2 size_{1280, 720};
     uint64_t enableOrder_ = 0;
@@ -202,7 +202,7 @@ public:
 private:
     friend class UISystem;
     friend class ScrollRect;
-    friend struct detail::UiFrame;
+    friend struct ui::detail::UiFrame;
     // Sets the Transform's local position from the parent's rectangle.
     void place(const Rect& parentRect);
     bool partsStale() const;
@@ -260,7 +260,7 @@ public:
     static void fields(Fields<Graphic>& f);  // the fields every graphic has
 
     // Emits the element's geometry in its own space; the builder maps it to the screen.
-    virtual void populate(detail::MeshBuilder& out, const Rect& rect, UISystem& ui) = 0;
+    virtual void populate(ui::detail::MeshBuilder& out, const Rect& rect, UISystem& ui) = 0;
 
 protected:
     // True when populate would emit what it emitted last time for the same rectangle, screen map and
@@ -270,7 +270,7 @@ protected:
     virtual void undrawn(UISystem&) {}
 
 private:
-    friend struct detail::UiFrame;
+    friend struct ui::detail::UiFrame;
     Color transitionTint_{1, 1, 1, 1};  // a control's colour transition, multiplied in at drawing
 
     // The geometry written last, in screen pixels with its colours packed, and what it was made for.
@@ -308,7 +308,7 @@ public:
 
     // Sizes the element to the sprite's native size.
     void SetNativeSize();
-    void populate(detail::MeshBuilder& out, const Rect& rect, UISystem& ui) override;
+    void populate(ui::detail::MeshBuilder& out, const Rect& rect, UISystem& ui) override;
     static void fields(Fields<Image>& f);
 
 protected:
@@ -346,7 +346,7 @@ class RawImage : public Graphic {
 public:
     ImagePtr texture;         // null: plain colour
     Vec4 uvRect{0, 0, 1, 1};  // part of the texture shown: x, y, width, height, 0..1
-    void populate(detail::MeshBuilder& out, const Rect& rect, UISystem& ui) override;
+    void populate(ui::detail::MeshBuilder& out, const Rect& rect, UISystem& ui) override;
     static void fields(Fields<RawImage>& f);
 
 protected:
@@ -408,7 +408,7 @@ public:
     // the text as laid out (alignment included), in canvas units. Where a caret goes.
     float caretOffset(size_t bytes);
 
-    void populate(detail::MeshBuilder& out, const Rect& rect, UISystem& ui) override;
+    void populate(ui::detail::MeshBuilder& out, const Rect& rect, UISystem& ui) override;
     static void fields(Fields<Text>& f);
 
 protected:
@@ -422,7 +422,7 @@ private:
     int builtPage_ = 0;
     void ensureCurrent();  // laid out for the rectangle of the last layout
     std::string text_;
-    std::unique_ptr<detail::TextCache> cache_;
+    std::unique_ptr<ui::detail::TextCache> cache_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -459,7 +459,7 @@ public:
 
 protected:
     friend class UISystem;
-    friend struct detail::UiFrame;
+    friend struct ui::detail::UiFrame;
     // Called by the UI system, after the pointer notifications of the object.
     virtual void pointerDown(Vec2 screenPos, const RectTransform& rt);
     virtual void pointerDrag(Vec2 screenPos, const RectTransform& rt);
@@ -529,7 +529,7 @@ public:
 
 protected:
     friend class UISystem;
-    friend struct detail::UiFrame;
+    friend struct ui::detail::UiFrame;
     void pointerDown(Vec2 screenPos, const RectTransform& rt) override;
     void pointerDrag(Vec2 screenPos, const RectTransform& rt) override;
     bool draggable() const override { return true; }
@@ -561,7 +561,7 @@ public:
 protected:
     friend class UISystem;
     friend class ScrollRect;
-    friend struct detail::UiFrame;
+    friend struct ui::detail::UiFrame;
     void pointerDown(Vec2 screenPos, const RectTransform& rt) override;
     void pointerDrag(Vec2 screenPos, const RectTransform& rt) override;
     bool draggable() const override { return true; }
@@ -610,7 +610,7 @@ public:
 protected:
     friend class UISystem;
     friend class Scrollbar;
-    friend struct detail::UiFrame;
+    friend struct ui::detail::UiFrame;
     void beginDrag(Vec2 screenPos);
     void drag(Vec2 screenPos);
     void endDrag();
@@ -802,14 +802,14 @@ public:
     int builtGraphics() const;  // graphics whose geometry was built again (the others were copied)
 
     // Internals shared with the components (canvas registry, fonts, frame state).
-    detail::UiFrame& frame() { return *frame_; }
+    ui::detail::UiFrame& frame() { return *frame_; }
 
 private:
     friend class Canvas;
     Engine& engine_;
     UIOptions options_;
     SpriteLibrary sprites_;
-    std::unique_ptr<detail::UiFrame> frame_;
+    std::unique_ptr<ui::detail::UiFrame> frame_;
 };
 
 // Registers the UI's component classes by name for content files.

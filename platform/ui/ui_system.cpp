@@ -5,7 +5,7 @@ namespace bw {
 UISystem::UISystem(Engine& engine, UIOptions options)
     : engine_(engine),
       options_(std::move(options)),
-      frame_(std::make_unique<detail::UiFrame>(*this, engine, options_)) {}
+      frame_(std::make_unique<ui::detail::UiFrame>(*this, engine, options_)) {}
 
 UISystem::~UISystem() = default;
 
@@ -17,7 +17,7 @@ UISystem& UISystem::of(Engine& engine) {
 void UISystem::input(Engine& e) {
     // The layout made at the end of the last frame still holds unless objects went, canvases came
     // or went or the screen changed size; it is made again here only for touches to hit-test.
-    detail::UiFrame& f = *frame_;
+    ui::detail::UiFrame& f = *frame_;
     const SharedState& sh = e.shared();
     bool pointers = e.input().touchCount > 0 || f.anyPointerDown();
     if (pointers || !f.valid || sh.screenWidth != f.laidOutWidth || sh.screenHeight != f.laidOutHeight)
@@ -45,13 +45,13 @@ std::string UISystem::tap(SceneObject* target) {
     if (!target || target->destroyed()) return "tap: no such element";
     std::string path = target->path();
     if (!target->activeInHierarchy()) return "tap: " + path + " is inactive";
-    detail::UiFrame& f = *frame_;
+    ui::detail::UiFrame& f = *frame_;
     f.layout();
     int i = f.nodeOf(target);
     if (i < 0) return "tap: " + path + " is not on an active canvas";
     int t = f.pressTarget(i);
-    const detail::UiNode& tn = f.nodes[static_cast<size_t>(t)];
-    const detail::UiNode& n = f.nodes[static_cast<size_t>(i)];
+    const ui::detail::UiNode& tn = f.nodes[static_cast<size_t>(t)];
+    const ui::detail::UiNode& n = f.nodes[static_cast<size_t>(i)];
     if (!n.groupInteractable || (tn.sel && !(tn.sel->interactable && tn.groupInteractable)))
         return "tap: " + path + " is not interactable";
     Vec2 c = n.rt->toScreen().apply(n.rt->rect().center());
@@ -62,24 +62,25 @@ std::string UISystem::tap(SceneObject* target) {
         return "tap: " + path + " is covered by " + f.nodes[static_cast<size_t>(hit)].obj->path();
     constexpr int id = kScriptPointer + 1;
     auto r = f.down(id, c);
-    if (r != detail::UiFrame::PointerResult::Done) return "tap: " + detail::UiFrame::describe(r, id, c);
+    if (r != ui::detail::UiFrame::PointerResult::Done)
+        return "tap: " + ui::detail::UiFrame::describe(r, id, c);
     f.up(id, c, false);
     return "";
 }
 
 std::string UISystem::pointerDown(Vec2 p, int id) {
     frame_->layout();
-    return detail::UiFrame::describe(frame_->down(id, p), id, p);
+    return ui::detail::UiFrame::describe(frame_->down(id, p), id, p);
 }
 
 std::string UISystem::pointerMove(Vec2 p, int id) {
     frame_->ensure();
-    return detail::UiFrame::describe(frame_->move(id, p), id, p);
+    return ui::detail::UiFrame::describe(frame_->move(id, p), id, p);
 }
 
 std::string UISystem::pointerUp(Vec2 p, int id) {
     frame_->ensure();
-    return detail::UiFrame::describe(frame_->up(id, p, false), id, p);
+    return ui::detail::UiFrame::describe(frame_->up(id, p, false), id, p);
 }
 
 SceneObject* UISystem::hitAt(Vec2 p) {
@@ -99,7 +100,7 @@ bool UISystem::centerOf(SceneObject* element, Vec2& out) {
     frame_->layout();
     int i = frame_->nodeOf(element);
     if (i < 0) return false;
-    const detail::UiNode& n = frame_->nodes[static_cast<size_t>(i)];
+    const ui::detail::UiNode& n = frame_->nodes[static_cast<size_t>(i)];
     out = n.rt->toScreen().apply(n.rt->rect().center());
     return true;
 }

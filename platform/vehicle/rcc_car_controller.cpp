@@ -7,8 +7,8 @@
 
 namespace bw {
 
-using namespace vehicle_detail;
-using physics_detail::bt;
+using namespace vehicle::detail;
+using physics::detail::bt;
 
 namespace {
 constexpr float kGravity = 9.81f;  // m/s^2
@@ -142,13 +142,13 @@ RCC_CarController* RCC_CarController::activePlayerVehicle(Engine& engine) {
 bool RCC_CarController::isReady() const {
     const ControllerState& s = *state_;
     if (!s.vehicle || !s.rb || s.rb != rigidbody()) return false;
-    return physics_detail::hasAction(*s.rb, s.vehicle.get()) &&
-           physics_detail::bulletBody(*s.rb) == s.chassis;
+    return physics::detail::hasAction(*s.rb, s.vehicle.get()) &&
+           physics::detail::bulletBody(*s.rb) == s.chassis;
 }
 
 void RCC_CarController::teardown() {
     ControllerState& s = *state_;
-    if (s.vehicle && s.rb && s.rb == rigidbody()) physics_detail::removeAction(*s.rb, s.vehicle.get());
+    if (s.vehicle && s.rb && s.rb == rigidbody()) physics::detail::removeAction(*s.rb, s.vehicle.get());
     s.vehicle.reset();
     s.raycaster.reset();
     s.chassis = nullptr;
@@ -171,7 +171,7 @@ bool RCC_CarController::build() {
         report("needs a Rigidbody on the same object");
         return false;
     }
-    btRigidBody* chassis = physics_detail::bulletBody(*rb);
+    btRigidBody* chassis = physics::detail::bulletBody(*rb);
     if (!chassis) return false;  // not in a world (yet)
     // The wheels that are on: while the bus itself is being switched on, its children are not
     // active yet, so their own flags decide.
@@ -263,8 +263,8 @@ bool RCC_CarController::build() {
     s.steerDeg = 0;
     s.shiftTimer = 0;
     s.reverseHold = 0;
-    physics_detail::setKeepAwake(*rb, true);
-    physics_detail::addAction(*rb, s.vehicle.get());
+    physics::detail::setKeepAwake(*rb, true);
+    physics::detail::addAction(*rb, s.vehicle.get());
     return true;
 }
 

@@ -30,10 +30,10 @@ namespace bw {
 class Rigidbody;
 class RCC_CarController;
 
-namespace vehicle_detail {
+namespace vehicle::detail {
 class BusVehicle;
 struct ControllerState;
-}  // namespace vehicle_detail
+}  // namespace vehicle::detail
 
 // ---------------------------------------------------------------------------------------------
 // Settings and the scene manager
@@ -245,14 +245,14 @@ public:
     void OnCollisionEnter(const Contact& c) override;
 
 private:
-    friend class vehicle_detail::BusVehicle;
+    friend class vehicle::detail::BusVehicle;
     friend class RCC_SceneManager;
     bool build();
     void teardown();
     void latchInputs();
     void placeWheelModels();
 
-    std::unique_ptr<vehicle_detail::ControllerState> state_;
+    std::unique_ptr<vehicle::detail::ControllerState> state_;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 
 #include "platform/audio/detail/voice_renderer.h"
 
-namespace bw::detail {
+namespace bw::audio::detail {
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(VoiceRenderer& renderer, int rate, int frames,
                                                      std::string& error) {
@@ -51,4 +51,4 @@ void SdlAudioDevice::callback(void* self, unsigned char* stream, int bytes) {
     dev->renderer_->render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * 2));
 }
 
-}  // namespace bw::detail
+}  // namespace bw::audio::detail

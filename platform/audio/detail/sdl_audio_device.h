@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-namespace bw::detail {
+namespace bw::audio::detail {
 
 class VoiceRenderer;
 
@@ -31,4 +31,4 @@ private:
     std::string driver_;
 };
 
-}  // namespace bw::detail
+}  // namespace bw::audio::detail

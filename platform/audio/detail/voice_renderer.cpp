@@ -5,7 +5,7 @@
 
 #include "platform/audio/audio.h"
 
-namespace bw::detail {
+namespace bw::audio::detail {
 
 void VoiceRenderer::commit() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -108,4 +108,4 @@ void VoiceRenderer::renderVoice(const VoiceControl& c, VoiceState& st, float* ou
     if (c.mode == VoiceMode::Off) st.done = true;  // faded out: idle until the next start
 }
 
-}  // namespace bw::detail
+}  // namespace bw::audio::detail

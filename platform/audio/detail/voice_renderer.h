@@ -11,7 +11,7 @@ namespace bw {
 class AudioClip;
 }
 
-namespace bw::detail {
+namespace bw::audio::detail {
 
 constexpr int kVoiceCount = 64;
 constexpr int kRampFrames = 256;  // frames over which a gain change (start of a fade, stop) is spread
@@ -65,4 +65,4 @@ private:
     uint64_t seenSerial_ = 0;
 };
 
-}  // namespace bw::detail
+}  // namespace bw::audio::detail

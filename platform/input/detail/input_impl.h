@@ -6,7 +6,7 @@
 #include "platform/input/input.h"
 #include "touch_tracker.h"
 
-namespace bw::detail {
+namespace bw::input::detail {
 
 class SdlInput;
 
@@ -32,8 +32,8 @@ struct InputImpl {
     ~InputImpl();
 };
 
-}  // namespace bw::detail
+}  // namespace bw::input::detail
 
 namespace bw {
-struct InputSystem::Impl : detail::InputImpl {};
+struct InputSystem::Impl : input::detail::InputImpl {};
 }  // namespace bw

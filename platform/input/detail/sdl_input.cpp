@@ -7,7 +7,7 @@
 
 #include "input_impl.h"
 
-namespace bw::detail {
+namespace bw::input::detail {
 
 namespace {
 
@@ -247,7 +247,7 @@ void SdlInput::readGamepad(InputState& st, float deadZone) {
     }
 }
 
-}  // namespace bw::detail
+}  // namespace bw::input::detail
 
 namespace bw {
 
@@ -265,7 +265,7 @@ void InputSystem::handleSdlEvent(const void* raw) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
-                    detail::resized(e, ev.window.windowID, ev.window.data1, ev.window.data2);
+                    input::detail::resized(e, ev.window.windowID, ev.window.data1, ev.window.data2);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     if (!e.application().hasFocus) e.sendFocus(true);
@@ -297,26 +297,26 @@ void InputSystem::handleSdlEvent(const void* raw) {
                 backKey();
                 break;
             }
-            Key k = detail::keyOf(sc);
+            Key k = input::detail::keyOf(sc);
             if (k != Key::None) keyDown(k);
             if (k == Key::F11) e.application().setFullScreen(!e.application().fullScreen);
             break;
         }
         case SDL_KEYUP: {
-            Key k = detail::keyOf(ev.key.keysym.scancode);
+            Key k = input::detail::keyOf(ev.key.keysym.scancode);
             if (k != Key::None) keyUp(k);
             break;
         }
         case SDL_MOUSEMOTION:
             if (ev.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger already reported as a touch
-            mouseMove(detail::toScreen(e, ev.motion.windowID, static_cast<float>(ev.motion.x),
-                                       static_cast<float>(ev.motion.y)));
+            mouseMove(input::detail::toScreen(e, ev.motion.windowID, static_cast<float>(ev.motion.x),
+                                              static_cast<float>(ev.motion.y)));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-            mouseMove(detail::toScreen(e, ev.button.windowID, static_cast<float>(ev.button.x),
-                                       static_cast<float>(ev.button.y)));
+            mouseMove(input::detail::toScreen(e, ev.button.windowID, static_cast<float>(ev.button.x),
+                                              static_cast<float>(ev.button.y)));
             mouseButton(ev.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_FINGERDOWN:

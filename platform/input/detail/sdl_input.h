@@ -13,7 +13,7 @@ namespace bw {
 class InputSystem;
 }
 
-namespace bw::detail {
+namespace bw::input::detail {
 
 class SdlInput {
 public:
@@ -44,4 +44,4 @@ private:
     std::vector<Pad> pads_;
 };
 
-}  // namespace bw::detail
+}  // namespace bw::input::detail

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace bw::detail {
+namespace bw::input::detail {
 
 TouchTracker::Slot* TouchTracker::find(int fingerId) {
     for (auto& s : slots_)
@@ -100,4 +100,4 @@ void TouchTracker::report(InputState& state) {
     }
 }
 
-}  // namespace bw::detail
+}  // namespace bw::input::detail

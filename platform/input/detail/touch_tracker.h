@@ -4,7 +4,7 @@
 
 #include "platform/engine/engine.h"
 
-namespace bw::detail {
+namespace bw::input::detail {
 
 class TouchTracker {
 public:
@@ -38,4 +38,4 @@ private:
     uint64_t nextOrder_ = 1;
 };
 
-}  // namespace bw::detail
+}  // namespace bw::input::detail

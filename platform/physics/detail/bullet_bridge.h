@@ -8,7 +8,7 @@
 #include "platform/physics/detail/bullet_math.h"
 #include "platform/physics/physics.h"
 
-namespace bw::physics_detail {
+namespace bw::physics::detail {
 
 // The Bullet body of a rigid body, built now if it is waiting for the next step; null when the
 // component is not in a world.
@@ -36,4 +36,4 @@ private:
     Collider* last_ = nullptr;
 };
 
-}  // namespace bw::physics_detail
+}  // namespace bw::physics::detail

@@ -4,7 +4,7 @@
 
 #include "platform/physics/detail/world_impl.h"
 
-namespace bw::physics_detail {
+namespace bw::physics::detail {
 
 ContactTracker::ContactTracker(WorldImpl& w) : w_(w) {
     active_.reserve(256);
@@ -275,4 +275,4 @@ size_t ContactTracker::contactsOf(int slot, uint32_t serial, Collider** out, siz
     return count;
 }
 
-}  // namespace bw::physics_detail
+}  // namespace bw::physics::detail

@@ -16,7 +16,7 @@ namespace bw {
 class Collider;
 }
 
-namespace bw::physics_detail {
+namespace bw::physics::detail {
 
 struct WorldImpl;
 
@@ -92,4 +92,4 @@ private:
     std::vector<Delivery> deliveries_;  // calls in progress, innermost last
 };
 
-}  // namespace bw::physics_detail
+}  // namespace bw::physics::detail

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace bw::physics_detail {
+namespace bw::physics::detail {
 
 class SceneWorld : public btDiscreteDynamicsWorld {
 public:
@@ -34,4 +34,4 @@ private:
     std::vector<btCollisionObject*> movable_;
 };
 
-}  // namespace bw::physics_detail
+}  // namespace bw::physics::detail

@@ -12,7 +12,7 @@
 #include "platform/physics/detail/scene_world.h"
 #include "platform/physics/physics.h"
 
-namespace bw::physics_detail {
+namespace bw::physics::detail {
 
 // What a Bullet object stands for: its user index. The user pointer is the component (the
 // Rigidbody for a body, the Collider otherwise), user index 2 its slot, user index 3 the slot of
@@ -208,4 +208,4 @@ struct Access {
     static int slot(const Rigidbody& rb) { return rb.slot_; }
 };
 
-}  // namespace bw::physics_detail
+}  // namespace bw::physics::detail

@@ -9,7 +9,7 @@
 #include <limits>
 #include <set>
 
-namespace bw::detail {
+namespace bw::prefs::detail {
 
 namespace {
 
@@ -586,4 +586,4 @@ bool PrefsStore::writeCopy(const std::string& copyPath, std::string& why) {
     return true;
 }
 
-}  // namespace bw::detail
+}  // namespace bw::prefs::detail

@@ -13,7 +13,7 @@
 
 #include "statement.h"
 
-namespace bw::detail {
+namespace bw::prefs::detail {
 
 enum class ValueKind : uint8_t { Int, Float, String };
 
@@ -101,4 +101,4 @@ private:
     std::string error_;
 };
 
-}  // namespace bw::detail
+}  // namespace bw::prefs::detail

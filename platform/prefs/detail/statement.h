@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-namespace bw::detail {
+namespace bw::prefs::detail {
 
 class Statement {
 public:
@@ -51,4 +51,4 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-}  // namespace bw::detail
+}  // namespace bw::prefs::detail

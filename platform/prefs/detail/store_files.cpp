@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace bw::detail {
+namespace bw::prefs::detail {
 
 namespace fs = std::filesystem;
 
@@ -47,4 +47,4 @@ void removeStore(const std::string& path) {
     for (const char* suffix : kCompanionSuffixes) fs::remove(path + suffix, e);
 }
 
-}  // namespace bw::detail
+}  // namespace bw::prefs::detail

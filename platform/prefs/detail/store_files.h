@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-namespace bw::detail {
+namespace bw::prefs::detail {
 
 // The files SQLite keeps next to the main one.
 inline constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
@@ -20,4 +20,4 @@ std::string moveAside(const std::string& path, std::time_t when, std::error_code
 // Removes path and its companion files, where they exist.
 void removeStore(const std::string& path);
 
-}  // namespace bw::detail
+}  // namespace bw::prefs::detail

@@ -6,7 +6,7 @@
 
 #include "static_batcher.h"
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 namespace {
 
@@ -222,4 +222,4 @@ void DrawLists::buildGroups() {
     emit(transparent_, transparentGroups_, true);
 }
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

@@ -8,7 +8,7 @@
 #include "gpu_mesh.h"
 #include "shadow_map.h"
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 constexpr float kCoarseDistance = 70.0f;  // m beyond which round shapes are drawn with fewer segments
 
@@ -66,4 +66,4 @@ private:
     std::vector<Group> opaqueGroups_, casterGroups_, transparentGroups_;
 };
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 FrameTargets::~FrameTargets() { release(); }
 
@@ -114,4 +114,4 @@ bool FrameTargets::read(std::vector<uint8_t>& rgba, int& width, int& height) con
     return true;
 }
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

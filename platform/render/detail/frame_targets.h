@@ -8,7 +8,7 @@
 
 #include "gl.h"
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 class FrameTargets {
 public:
@@ -46,4 +46,4 @@ private:
     bool toWindow_ = false;
 };
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

@@ -6,7 +6,7 @@
 
 #include "shader_sources.h"
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 namespace {
 
@@ -598,4 +598,4 @@ void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int he
     targets_.present();
 }
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

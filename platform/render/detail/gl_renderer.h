@@ -18,7 +18,7 @@
 #include "texture_bank.h"
 #include "ui_renderer.h"
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 class GlRenderer {
 public:
@@ -128,4 +128,4 @@ private:
     bool software_ = false;     // a software rasteriser: no multisampling, anisotropic or trilinear filtering
 };
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 namespace {
 const void* at(size_t offset) { return reinterpret_cast<const void*>(offset); }
@@ -85,4 +85,4 @@ int MeshCache::get(MeshKind kind, Vec3 size, bool coarse) {
     return id;
 }
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

@@ -9,7 +9,7 @@
 #include "gl.h"
 #include "mesh_builder.h"
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 // One instance as the lit and depth shaders read it.
 struct InstanceData {
@@ -51,4 +51,4 @@ private:
     std::unordered_map<uint64_t, int> index_;
 };
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

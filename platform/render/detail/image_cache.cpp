@@ -1,6 +1,6 @@
 #include "image_cache.h"
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 namespace {
 constexpr uint64_t kEvictAfterFrames = 600;
@@ -77,4 +77,4 @@ GLuint ImageCache::texture(const Texture2D* image, uint64_t frame) {
     return e->tex;
 }
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

@@ -7,7 +7,7 @@
 #include "gl.h"
 #include "platform/engine/engine.h"
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 class ImageCache {
 public:
@@ -34,4 +34,4 @@ private:
     std::vector<Entry> entries_;
 };
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 namespace {
 
@@ -296,4 +296,4 @@ MeshData buildMesh(MeshKind kind, Vec3 size, bool coarse) {
     return m;
 }
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

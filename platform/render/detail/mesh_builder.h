@@ -7,7 +7,7 @@
 
 #include "platform/render/render.h"
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 struct MeshVertex {
     float px, py, pz;  // m
@@ -31,4 +31,4 @@ MeshData buildMesh(MeshKind kind, Vec3 size, bool coarse = false);
 // have nothing to leave out).
 bool hasCoarseVersion(MeshKind kind);
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

@@ -5,7 +5,7 @@
 
 #include "shader_sources.h"
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 namespace {
 const void* at(size_t offset) { return reinterpret_cast<const void*>(offset); }
@@ -91,4 +91,4 @@ void ParticleRenderer::draw() {
     glBindVertexArray(0);
 }
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

@@ -8,7 +8,7 @@
 #include "platform/render/render.h"
 #include "shader_program.h"
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 class ParticleRenderer {
 public:
@@ -37,4 +37,4 @@ private:
     size_t quads_ = 0;
 };
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

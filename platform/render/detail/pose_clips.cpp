@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 namespace {
 
@@ -141,4 +141,4 @@ float evaluate(const PoseTrack& t, float time) {
     return t.offset + t.amplitude * (t.absSine ? std::fabs(s) : s);
 }
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 enum class PosePart : uint8_t { Head, Body, LeftArm, RightArm, LeftLeg, RightLeg, Self, Count };
 enum class PoseChannel : uint8_t { RotX, RotY, RotZ, PosY, ScaleY, ScaleAll };
@@ -38,4 +38,4 @@ PosePart partOfName(std::string_view name);
 float evaluate(const PoseTrack& t, float time);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

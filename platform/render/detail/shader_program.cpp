@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 namespace {
 
@@ -63,4 +63,4 @@ void ShaderProgram::build(const char* label, bool gles, const std::string& defin
     id_ = p;
 }
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

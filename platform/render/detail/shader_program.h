@@ -6,7 +6,7 @@
 
 #include "gl.h"
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 class ShaderProgram {
 public:
@@ -26,4 +26,4 @@ private:
     GLuint id_ = 0;
 };
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

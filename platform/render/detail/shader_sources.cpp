@@ -1,6 +1,6 @@
 #include "shader_sources.h"
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 namespace {
 // Sky colour in a world direction (display colours). Fog blends into the same function, so distant
@@ -303,4 +303,4 @@ void main() {
 }
 )";
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

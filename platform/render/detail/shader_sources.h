@@ -1,7 +1,7 @@
 // GLSL sources shared by desktop GL 3.3 and OpenGL ES 3.0 (the version line is added on build).
 #pragma once
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 // Lit meshes: instanced rows of the model matrix, colour and texture scale/offset per instance.
 // Defines (0/1 unless said): SHADOWS, SHADOW_TAPS (map lookups: 1 or 9), SPECULAR, FOG, TEXTURED.
@@ -22,4 +22,4 @@ extern const char* const kParticleFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

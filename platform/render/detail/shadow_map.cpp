@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 namespace {
 constexpr float kCasterReach = 80.0f;  // m behind the square (towards the sun) still casting
@@ -105,4 +105,4 @@ bool ShadowMap::covers(Vec3 c, float r) const {
     return std::fabs(p.x) <= radius_ + r && std::fabs(p.y) <= radius_ + r && -p.z >= -r && -p.z <= depth_ + r;
 }
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

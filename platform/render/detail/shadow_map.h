@@ -7,7 +7,7 @@
 #include "gl.h"
 #include "platform/engine/engine.h"
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 class ShadowMap {
 public:
@@ -64,4 +64,4 @@ private:
     float texel_ = 0;
 };
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

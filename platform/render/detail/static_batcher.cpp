@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 namespace {
 
@@ -134,4 +134,4 @@ void StaticBatcher::rebuild(RenderWorld& world, MeshCache& meshes) {
     if (scratch_.vertices.capacity() > (1u << 20)) scratch_ = MeshData{};
 }
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

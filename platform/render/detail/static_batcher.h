@@ -7,7 +7,7 @@
 
 #include "gpu_mesh.h"
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 class StaticBatcher {
 public:
@@ -50,4 +50,4 @@ private:
     MeshData scratch_;
 };
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

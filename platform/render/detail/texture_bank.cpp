@@ -2,7 +2,7 @@
 
 #include "texture_generator.h"
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 namespace {
 GLuint upload(const TextureData& t, bool mipmaps, bool repeat, float anisotropy, bool trilinear) {
@@ -44,4 +44,4 @@ TextureBank::~TextureBank() {
     if (clouds_) glDeleteTextures(1, &clouds_);
 }
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

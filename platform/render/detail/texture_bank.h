@@ -7,7 +7,7 @@
 #include "gl.h"
 #include "platform/render/render.h"
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 class TextureBank {
 public:
@@ -26,4 +26,4 @@ private:
     GLuint clouds_ = 0;
 };
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

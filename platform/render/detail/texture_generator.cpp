@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 namespace {
 
@@ -244,4 +244,4 @@ TextureData generateParticleSpot(int size) {
     return t;
 }
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

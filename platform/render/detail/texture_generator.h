@@ -6,7 +6,7 @@
 
 #include "platform/render/render.h"
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 struct TextureData {
     int width = 0;
@@ -24,4 +24,4 @@ TextureData generateParticleSpot(int size = 64);
 // Soft clouds for the sky: white, alpha is the cloud cover; repeats without a seam.
 TextureData generateClouds();
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

@@ -6,7 +6,7 @@
 
 #include "shader_sources.h"
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 namespace {
 const void* at(size_t offset) { return reinterpret_cast<const void*>(offset); }
@@ -122,4 +122,4 @@ int UiRenderer::draw(const DrawList2D& list, int width, int height, ImageCache& 
     return calls;
 }
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

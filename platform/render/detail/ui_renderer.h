@@ -6,7 +6,7 @@
 #include "image_cache.h"
 #include "shader_program.h"
 
-namespace bw::detail {
+namespace bw::render::detail {
 
 class UiRenderer {
 public:
@@ -28,4 +28,4 @@ private:
     size_t vboCapacity_ = 0, iboCapacity_ = 0;  // bytes
 };
 
-}  // namespace bw::detail
+}  // namespace bw::render::detail

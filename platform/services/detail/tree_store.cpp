@@ -5,7 +5,7 @@
 #include <chrono>
 #include <random>
 
-namespace bw::detail {
+namespace bw::services::detail {
 
 bool validTreeKey(std::string_view key) {
     if (key.empty() || key.size() > 768) return false;
@@ -318,4 +318,4 @@ bool TreeStore::once(const std::string& what) {
     return sqlite3_changes(db_) > 0;
 }
 
-}  // namespace bw::detail
+}  // namespace bw::services::detail

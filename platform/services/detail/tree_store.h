@@ -13,7 +13,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace bw::detail {
+namespace bw::services::detail {
 
 using TreePath = std::vector<std::string>;
 
@@ -65,4 +65,4 @@ private:
     uint64_t randomState_ = 0;
 };
 
-}  // namespace bw::detail
+}  // namespace bw::services::detail

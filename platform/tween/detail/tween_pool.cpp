@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-namespace bw::detail {
+namespace bw::tween::detail {
 
 namespace {
 constexpr double kTimeEps = 1e-6;  // s: sums of float frame deltas get this slack
@@ -343,4 +343,4 @@ void TweenPool::callByName(const TweenCall& c, const Ref<SceneObject>& fallback,
     }
 }
 
-}  // namespace bw::detail
+}  // namespace bw::tween::detail

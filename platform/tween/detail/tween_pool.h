@@ -11,7 +11,7 @@
 
 #include "platform/tween/tween.h"
 
-namespace bw::detail {
+namespace bw::tween::detail {
 
 enum class SlotState : uint8_t { Free, Delay, Playing, Ended };
 
@@ -153,4 +153,4 @@ private:
     bool grewSequences_ = false;  // the same for sequences
 };
 
-}  // namespace bw::detail
+}  // namespace bw::tween::detail

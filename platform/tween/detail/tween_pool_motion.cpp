@@ -8,7 +8,7 @@
 
 #include "platform/tween/detail/tween_pool.h"
 
-namespace bw::detail {
+namespace bw::tween::detail {
 
 namespace {
 
@@ -400,4 +400,4 @@ void TweenPool::writeOffset(TweenSlot& s, Vec3 off) {
     s.applied = off;
 }
 
-}  // namespace bw::detail
+}  // namespace bw::tween::detail

@@ -5,7 +5,7 @@
 
 #include "platform/tween/detail/tween_pool.h"
 
-namespace bw::detail {
+namespace bw::tween::detail {
 
 namespace {
 constexpr double kTimeEps = 1e-6;        // s
@@ -199,4 +199,4 @@ void TweenPool::advanceSequence(uint32_t index, double gameDt, double realDt, ui
     }
 }
 
-}  // namespace bw::detail
+}  // namespace bw::tween::detail

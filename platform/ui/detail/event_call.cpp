@@ -1,6 +1,6 @@
 #include "event_call.h"
 
-namespace bw::detail {
+namespace bw::ui::detail {
 
 void invokeWithValue(Event& event, const MethodArg& value) {
     // Handlers may change the event; walk the count it had.
@@ -43,4 +43,4 @@ void invokeWithValue(Event& event, const MethodArg& value) {
     }
 }
 
-}  // namespace bw::detail
+}  // namespace bw::ui::detail

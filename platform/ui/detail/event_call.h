@@ -4,8 +4,8 @@
 
 #include "platform/engine/engine.h"
 
-namespace bw::detail {
+namespace bw::ui::detail {
 
 void invokeWithValue(Event& event, const MethodArg& value);
 
-}  // namespace bw::detail
+}  // namespace bw::ui::detail

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-namespace bw::detail {
+namespace bw::ui::detail {
 
 namespace {
 
@@ -218,4 +218,4 @@ FontFace& FontLibrary::face(bool bold) {
     return faces_[bold ? 0 : 1].ok() ? faces_[bold ? 0 : 1] : f;
 }
 
-}  // namespace bw::detail
+}  // namespace bw::ui::detail

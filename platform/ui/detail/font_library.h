@@ -10,7 +10,7 @@
 
 #include "platform/engine/engine.h"
 
-namespace bw::detail {
+namespace bw::ui::detail {
 
 struct PackedGlyph {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas texture coordinates, origin bottom left
@@ -77,4 +77,4 @@ private:
     Log& log_;
 };
 
-}  // namespace bw::detail
+}  // namespace bw::ui::detail

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace bw::detail {
+namespace bw::ui::detail {
 
 void MeshBuilder::begin(DrawList2D& list) {
     list_ = &list;
@@ -145,4 +145,4 @@ void MeshBuilder::replay(const std::vector<Vertex2D>& vertices, const std::vecto
 
 uint32_t MeshBuilder::vertexCount() const { return static_cast<uint32_t>(list_->vertices.size()); }
 
-}  // namespace bw::detail
+}  // namespace bw::ui::detail

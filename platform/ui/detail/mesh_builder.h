@@ -9,7 +9,7 @@
 
 #include "platform/ui/ui.h"
 
-namespace bw::detail {
+namespace bw::ui::detail {
 
 struct ClipRect {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // screen pixels
@@ -72,4 +72,4 @@ private:
     bool recordAlpha_ = false;
 };
 
-}  // namespace bw::detail
+}  // namespace bw::ui::detail

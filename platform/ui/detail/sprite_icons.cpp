@@ -5,7 +5,7 @@
 
 #include "sprite_painter.h"
 
-namespace bw::detail {
+namespace bw::ui::detail {
 
 namespace {
 
@@ -380,4 +380,4 @@ std::vector<SpriteRecipe> uiSpriteRecipes() {
     return out;
 }
 
-}  // namespace bw::detail
+}  // namespace bw::ui::detail

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace bw::detail {
+namespace bw::ui::detail {
 
 Bitmap::Bitmap(int w_, int h_, Color fringe)
     : w(w_), h(h_), px(static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4) {
@@ -104,4 +104,4 @@ float sdHeart(Vec2 p, Vec2 tip, float size) {
     return d * size;
 }
 
-}  // namespace bw::detail
+}  // namespace bw::ui::detail

@@ -8,7 +8,7 @@
 
 #include "platform/engine/engine.h"
 
-namespace bw::detail {
+namespace bw::ui::detail {
 
 // RGBA in 0..1, straight alpha, row 0 at the bottom.
 struct Bitmap {
@@ -67,4 +67,4 @@ void paint(Bitmap& b, Sd sd, Paint colour) {
 // Every sprite the UI offers.
 std::vector<SpriteRecipe> uiSpriteRecipes();
 
-}  // namespace bw::detail
+}  // namespace bw::ui::detail

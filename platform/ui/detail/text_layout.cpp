@@ -5,7 +5,7 @@
 
 #include "utf8.h"
 
-namespace bw::detail {
+namespace bw::ui::detail {
 
 namespace {
 
@@ -214,4 +214,4 @@ void layoutText(TextCache& c, FontLibrary& fonts, std::string_view text, const T
     }
 }
 
-}  // namespace bw::detail
+}  // namespace bw::ui::detail

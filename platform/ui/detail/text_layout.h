@@ -8,7 +8,7 @@
 #include "font_library.h"
 #include "platform/ui/ui.h"
 
-namespace bw::detail {
+namespace bw::ui::detail {
 
 struct TextStyle {
     int fontSize = 14;  // canvas units
@@ -61,4 +61,4 @@ float measureUnwrapped(FontFace& face, std::string_view text, int fontSize);
 // Where the pen stands after one line of text, trailing spaces included, in canvas units.
 float measureAdvance(FontFace& face, std::string_view text, int fontSize);
 
-}  // namespace bw::detail
+}  // namespace bw::ui::detail

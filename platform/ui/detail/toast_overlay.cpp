@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace bw::detail {
+namespace bw::ui::detail {
 
 namespace {
 constexpr float kFadeIn = 0.15f;         // s
@@ -88,4 +88,4 @@ void ToastOverlay::update(float dt) {
 
 const std::string& ToastOverlay::text() const { return label_ ? label_->text() : empty_; }
 
-}  // namespace bw::detail
+}  // namespace bw::ui::detail

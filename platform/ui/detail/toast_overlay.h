@@ -8,7 +8,7 @@
 
 #include "platform/ui/ui.h"
 
-namespace bw::detail {
+namespace bw::ui::detail {
 
 class ToastOverlay {
 public:
@@ -34,4 +34,4 @@ private:
     std::string empty_;
 };
 
-}  // namespace bw::detail
+}  // namespace bw::ui::detail

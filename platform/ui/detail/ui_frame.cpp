@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace bw::detail {
+namespace bw::ui::detail {
 
 namespace {
 
@@ -272,4 +272,4 @@ void UiFrame::draw(DrawList2D& list, bool wanted) {
     }
 }
 
-}  // namespace bw::detail
+}  // namespace bw::ui::detail

@@ -10,7 +10,7 @@
 #include "platform/ui/ui.h"
 #include "toast_overlay.h"
 
-namespace bw::detail {
+namespace bw::ui::detail {
 
 // One laid-out element, in drawing order (a parent before its children, siblings in order).
 struct UiNode {
@@ -107,4 +107,4 @@ private:
     void notify(SceneObject* obj, bool down, const PointerEvent& ev);
 };
 
-}  // namespace bw::detail
+}  // namespace bw::ui::detail

@@ -10,7 +10,7 @@
 
 #include "ui_frame.h"
 
-namespace bw::detail {
+namespace bw::ui::detail {
 
 namespace {
 
@@ -249,4 +249,4 @@ void UiFrame::cancelAll() {
     }
 }
 
-}  // namespace bw::detail
+}  // namespace bw::ui::detail

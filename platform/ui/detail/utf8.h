@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace bw::detail {
+namespace bw::ui::detail {
 
 constexpr uint32_t kReplacementChar = 0xFFFD;
 
@@ -57,4 +57,4 @@ inline uint32_t decodeUtf8(std::string_view s, size_t& i) {
     return cp;
 }
 
-}  // namespace bw::detail
+}  // namespace bw::ui::detail

@@ -7,7 +7,7 @@
 
 #include "platform/physics/physics.h"
 
-namespace bw::vehicle_detail {
+namespace bw::vehicle::detail {
 
 namespace {
 constexpr float kReverseDelay = 0.5f;  // s the brake is held at a standstill before reverse engages
@@ -218,10 +218,10 @@ void BusVehicle::afterWheels(float dt) {
         w->rpm = dt > 0 ? wi.m_deltaRotation / dt * 60 / (2 * kPi) : 0;
         w->steerAngle = wi.m_steering * kRad2Deg;
         w->rotation = wi.m_rotation;
-        w->contactPoint = physics_detail::vec(wi.m_raycastInfo.m_contactPointWS);
+        w->contactPoint = physics::detail::vec(wi.m_raycastInfo.m_contactPointWS);
         Collider* ground = w->isGrounded ? s.raycaster->hit(i) : nullptr;
         w->groundObject = ground ? ground->gameObject() : nullptr;
     }
 }
 
-}  // namespace bw::vehicle_detail
+}  // namespace bw::vehicle::detail

@@ -8,7 +8,7 @@
 #include "platform/physics/detail/bullet_bridge.h"
 #include "platform/vehicle/vehicle.h"
 
-namespace bw::vehicle_detail {
+namespace bw::vehicle::detail {
 
 constexpr int kMaxWheels = 16;
 
@@ -25,7 +25,7 @@ public:
     Collider* hit(int wheel) const { return wheel < count_ ? hits_[wheel] : nullptr; }
 
 private:
-    physics_detail::VehicleRaycaster rays_;
+    physics::detail::VehicleRaycaster rays_;
     Collider* hits_[kMaxWheels] = {};
     int count_ = 0;
 };
@@ -75,4 +75,4 @@ struct ControllerState {
     bool reported = false;  // a set-up problem was logged
 };
 
-}  // namespace bw::vehicle_detail
+}  // namespace bw::vehicle::detail

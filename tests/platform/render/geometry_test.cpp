@@ -7,7 +7,7 @@
 #include "platform/render/detail/texture_generator.h"
 
 using namespace bw;
-using namespace bw::detail;
+using namespace bw::render::detail;
 
 namespace {
 

@@ -20,30 +20,30 @@ class Utf8Decoding : public ::testing::TestWithParam<Utf8Case> {};
 TEST_P(Utf8Decoding, GivesCodePointsAndReplacesWhatIsMalformed) {
     std::string_view s = GetParam().bytes;
     std::vector<uint32_t> got;
-    for (size_t i = 0; i < s.size();) got.push_back(detail::decodeUtf8(s, i));
+    for (size_t i = 0; i < s.size();) got.push_back(ui::detail::decodeUtf8(s, i));
     EXPECT_EQ(got, GetParam().codes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, Utf8Decoding,
-    ::testing::Values(Utf8Case{"A", {0x41}}, Utf8Case{"ü", {0xFC}}, Utf8Case{"–", {0x2013}},
-                      Utf8Case{"✓", {0x2713}}, Utf8Case{"×", {0xD7}}, Utf8Case{"€", {0x20AC}},
-                      Utf8Case{"Grüße – 5 € ✓",
-                               {'G', 'r', 0xFC, 0xDF, 'e', ' ', 0x2013, ' ', '5', ' ', 0x20AC, ' ', 0x2713}},
-                      Utf8Case{"\xF0\x9F\x9A\x8C", {0x1F68C}},       // a four-byte one
-                      Utf8Case{"\xC3", {detail::kReplacementChar}},  // cut off
-                      Utf8Case{"\xE2\x82x", {detail::kReplacementChar, detail::kReplacementChar, 'x'}},
-                      Utf8Case{"\xC0\xAF", {detail::kReplacementChar, detail::kReplacementChar}},  // overlong
-                      Utf8Case{
-                          "\xED\xA0\x80",
-                          {detail::kReplacementChar, detail::kReplacementChar, detail::kReplacementChar}},
-                      Utf8Case{"\x80", {detail::kReplacementChar}}));
+    ::testing::Values(
+        Utf8Case{"A", {0x41}}, Utf8Case{"ü", {0xFC}}, Utf8Case{"–", {0x2013}}, Utf8Case{"✓", {0x2713}},
+        Utf8Case{"×", {0xD7}}, Utf8Case{"€", {0x20AC}},
+        Utf8Case{"Grüße – 5 € ✓",
+                 {'G', 'r', 0xFC, 0xDF, 'e', ' ', 0x2013, ' ', '5', ' ', 0x20AC, ' ', 0x2713}},
+        Utf8Case{"\xF0\x9F\x9A\x8C", {0x1F68C}},           // a four-byte one
+        Utf8Case{"\xC3", {ui::detail::kReplacementChar}},  // cut off
+        Utf8Case{"\xE2\x82x", {ui::detail::kReplacementChar, ui::detail::kReplacementChar, 'x'}},
+        Utf8Case{"\xC0\xAF", {ui::detail::kReplacementChar, ui::detail::kReplacementChar}},  // overlong
+        Utf8Case{"\xED\xA0\x80",
+                 {ui::detail::kReplacementChar, ui::detail::kReplacementChar, ui::detail::kReplacementChar}},
+        Utf8Case{"\x80", {ui::detail::kReplacementChar}}));
 
 TEST(Fonts, BothFacesHaveTheLabelsCharacters) {
     Engine e;
-    detail::FontLibrary fonts(UIOptions{}.regularFont, UIOptions{}.boldFont, e.log());
+    ui::detail::FontLibrary fonts(UIOptions{}.regularFont, UIOptions{}.boldFont, e.log());
     for (bool bold : {false, true}) {
-        detail::FontFace& f = fonts.face(bold);
+        ui::detail::FontFace& f = fonts.face(bold);
         ASSERT_TRUE(f.ok());
         for (uint32_t cp : {0xFCu, 0x2013u, 0x2713u, 0xD7u, 0x20ACu, 0xE9u, 0x2605u, 0x25B6u})
             EXPECT_EQ(f.drawable(cp), cp) << std::hex << cp << (bold ? " bold" : "");
