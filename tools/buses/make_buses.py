@@ -7,9 +7,11 @@ sign, a door on a hinge, and wheels whose models spin and steer. It carries the 
 uses (the door with its open and closed reference rotations and three step points, the damage
 sensor trigger, the wheels) and its own handling in RCC_CarController.
 
-Run from the repository root:  python3 tools/buses/make_buses.py
+Run from the repository root:  python3 tools/buses/make_buses.py [--out CONTENT_DIR]
+(by default into content/; scripts/check-generated writes into a temporary folder and compares).
 The script also prints each bus's figures and checks that its gearing can reach its top speed.
 """
+import argparse
 import json
 import math
 import os
@@ -350,10 +352,13 @@ def strip(node, keep_game):
 
 
 def main():
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    ap = argparse.ArgumentParser(description="Writes the bus templates.")
+    ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"),
+                    help="the content folder to write into (default: the repository's content/)")
+    content = ap.parse_args().out
     targets = [("Buses", True), ("Vehicles", False)]
     for folder, _ in targets:
-        os.makedirs(os.path.join(root, "content", folder), exist_ok=True)
+        os.makedirs(os.path.join(content, folder), exist_ok=True)
     ok = True
     for i, b in enumerate(BUSES):
         doc = bus_node(i, b)
@@ -361,7 +366,7 @@ def main():
             out = strip(doc, keep_game)
             if not keep_game:
                 out["comment"] = out["comment"].replace("Bus %d:" % (i + 1), "Bus %d without the game's components:" % (i + 1))
-            with open(os.path.join(root, "content", folder, "B%d.json" % (i + 1)), "w") as f:
+            with open(os.path.join(content, folder, "B%d.json" % (i + 1)), "w") as f:
                 json.dump(out, f, indent=1)
                 f.write("\n")
         t95 = simulate_top_speed(b)

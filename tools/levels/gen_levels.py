@@ -8,8 +8,10 @@ narrow mountain road at dusk, no passenger walk, a tight clock). Every level has
 route, three stars, save points, a fuel station, the 500 m and 200 m markers and water; the course
 pieces are spread over them so that each is used somewhere (the script checks that).
 
-Run from the repository root:  python3 tools/levels/gen_levels.py
+Run from the repository root:  python3 tools/levels/gen_levels.py [--out CONTENT_DIR]
+(by default into content/; scripts/check-generated writes into a temporary folder and compares).
 """
+import argparse
 import json
 import math
 import os
@@ -88,15 +90,14 @@ def level0():
 
 def level1():
     p = Path(0, 0, 0, width=8.0)
-    p.straight(80, 50).left(50, 80).straight(110, 52).right(60, 90).straight(90, 52).right(45, 60)
-    p.straight(110, 50).left(60, 90).straight(130, 52)
+    p.straight(80, 50).left(50, 80).mark("river").straight(110, 52).right(60, 90).straight(90, 52).right(45, 60)
+    p.mark("log").straight(110, 50).left(60, 90).straight(130, 52)
     lv = Level(1, "forest: Fernbrook", p, seed=23)
     forest_level(lv)
-    s_river = 80 + math.radians(80) * 50 + 55
+    s_river = p.marks["river"] + 55
     lv.river(s_river, width=14, length=220)
     lv.helicopter(s_river, side=-30, height=30, span=110)
-    s_log = 80 + math.radians(80) * 50 + 110 + math.radians(90) * 60 + 90 + math.radians(60) * 45 + 55
-    lv.pendulum(s_log)
+    lv.pendulum(p.marks["log"] + 55)
     course_basics(lv, stars=(0.2, 0.52, 0.85), saves=(0.3, 0.7), fuel=0.58)
     x, z = side_point(lv, 0.93, 40)
     lv.lake(x, z, 14)
@@ -108,13 +109,12 @@ def level1():
 
 def level2():
     p = Path(0, 0, 0, width=8.0)
-    p.straight(130, 48).right(50, 90).straight(90, 52).left(42, 90).straight(90, 50).left(60, 60)
+    p.straight(130, 48).right(50, 90).straight(90, 52).left(42, 90).mark("barrels").straight(90, 50).left(60, 60)
     p.straight(110, 52).right(55, 80).straight(130, 50)
     lv = Level(2, "forest: Pinecrest Ridge", p, seed=37)
     forest_level(lv)
     lv.jump(72)
-    s_barrels = 130 + math.radians(90) * 50 + 90 + math.radians(90) * 42 + 40
-    lv.barrels(s_barrels, 3)
+    lv.barrels(p.marks["barrels"] + 40, 3)
     course_basics(lv, stars=(0.26, 0.55, 0.86), saves=(0.36, 0.68), fuel=0.78)
     x, z = side_point(lv, 0.62, -36)
     lv.lake(x, z, 20)
@@ -126,12 +126,11 @@ def level2():
 
 def level3():
     p = Path(0, 0, 0, width=8.0)
-    p.straight(90, 50).right(45, 90).straight(80, 50).left(45, 90).straight(130, 52).left(50, 60)
+    p.straight(90, 50).right(45, 90).straight(80, 50).left(45, 90).mark("glass").straight(130, 52).left(50, 60)
     p.straight(90, 50).right(60, 100).straight(140, 52)
     lv = Level(3, "forest: Mossy Glen", p, seed=41)
     forest_level(lv)
-    s_glass = 90 + math.radians(90) * 45 + 80 + math.radians(90) * 45 + 70
-    lv.glass_target(s_glass)
+    lv.glass_target(p.marks["glass"] + 70)
     course_basics(lv, stars=(0.2, 0.5, 0.84), saves=(0.32, 0.72), fuel=0.62)
     x, z = side_point(lv, 0.5, 0)
     lv.ufo(x, z, radius=90, height=50)
@@ -146,7 +145,7 @@ def level3():
 
 def level4():
     p = Path(0, 0, 0, width=8.0)
-    p.straight(90, 50).left(75, 90).straight(150, 55).left(75, 90).straight(110, 52).right(50, 70)
+    p.straight(90, 50).left(75, 90).mark("lake").straight(150, 55).left(75, 90).straight(110, 52).right(50, 70)
     p.straight(110, 50).right(55, 60).straight(130, 52)
     lv = Level(4, "forest: Willow Lake", p, seed=53)
     forest_level(lv)
@@ -154,7 +153,7 @@ def level4():
     # so that the bus waits for them all.
     course_basics(lv, stars=(0.22, 0.48, 0.8), saves=(0.35, 0.65), fuel=0.55, passengers=2, door=2, far=20.0)
     # The big lake in the bend of the road: the road goes round it.
-    x, z = lv.path.offset(90 + math.radians(90) * 75 + 75, -(75 - 5))[0::2]
+    x, z = lv.path.offset(p.marks["lake"] + 75, -(75 - 5))[0::2]
     lv.lake(x, z, 46)
     x, z = side_point(lv, 0.7, 45)
     lv.balloon_orbit(x, z, radius=20)
@@ -189,10 +188,10 @@ def city_buildings(lv, crossings=(), keep=()):
 
 def level5():
     p = Path(0, 0, 0, width=10.0)
-    p.straight(150, 48).right(32, 90).straight(160, 50).left(32, 90).straight(130, 48).right(36, 90)
-    p.straight(150, 50)
+    p.straight(150, 48).right(32, 90).mark("crossing").straight(160, 50).left(32, 90).straight(130, 48)
+    p.right(36, 90).straight(150, 50)
     lv = Level(5, "city: Brindle Street", p, seed=61, lane=2.3)
-    crossings = (75, 150 + math.radians(90) * 32 + 80)
+    crossings = (75, p.marks["crossing"] + 80)
     city_level(lv, crossings)
     course_basics(lv, stars=(0.2, 0.5, 0.85), saves=(0.3, 0.68), fuel=0.58)
     lv.parked_cars(at(lv, 0.05), at(lv, 0.14), -4.0)
@@ -210,14 +209,14 @@ def level5():
 
 def level6():
     p = Path(0, 0, 0, width=10.0)
-    p.straight(130, 48).left(36, 90).straight(120, 50).right(36, 90).straight(150, 50).right(40, 90)
-    p.straight(140, 48)
+    p.straight(130, 48).left(36, 90).mark("canal").straight(120, 50).right(36, 90).mark("swing").straight(150, 50)
+    p.right(40, 90).straight(140, 48)
     lv = Level(6, "city: Harbour Row", p, seed=67, lane=2.3)
     crossings = (60,)
     city_level(lv, crossings)
-    s_canal = 130 + math.radians(90) * 36 + 60
+    s_canal = p.marks["canal"] + 60
     lv.river(s_canal, width=16, length=260)
-    s_swing = 130 + math.radians(90) * 36 + 120 + math.radians(90) * 36 + 75
+    s_swing = p.marks["swing"] + 75
     lv.pendulum(s_swing, pivot=14.5)
     course_basics(lv, stars=(0.18, 0.5, 0.85), saves=(0.33, 0.66), fuel=0.75)
     lv.helicopter(s_canal, side=40, height=34, span=120)
@@ -228,15 +227,13 @@ def level6():
 
 def level7():
     p = Path(0, 0, 0, width=10.0)
-    p.straight(130, 48).right(35, 90).straight(130, 50).left(35, 90).straight(110, 48).left(35, 90)
-    p.straight(100, 48).right(40, 90).straight(120, 48)
+    p.straight(130, 48).right(35, 90).mark("glass").straight(130, 50).left(35, 90).mark("barrels").straight(110, 48)
+    p.left(35, 90).straight(100, 48).right(40, 90).straight(120, 48)
     lv = Level(7, "city: Market Square", p, seed=71, lane=2.3)
     crossings = (65,)
     city_level(lv, crossings)
-    s_glass = 130 + math.radians(90) * 35 + 65
-    lv.glass_target(s_glass)
-    s_barrels = 130 + math.radians(90) * 35 + 130 + math.radians(90) * 35 + 50
-    lv.barrels(s_barrels, 3)
+    lv.glass_target(p.marks["glass"] + 65)
+    lv.barrels(p.marks["barrels"] + 50, 3)
     course_basics(lv, stars=(0.2, 0.5, 0.86), saves=(0.3, 0.7), fuel=0.45)
     x, z = side_point(lv, 0.6, 0)
     lv.ufo(x, z, radius=80, height=60)
@@ -251,10 +248,10 @@ def level7():
 
 def level8():
     p = Path(0, 0, 0, width=10.0)
-    p.straight(140, 46).left(35, 90).straight(130, 50).right(35, 90).straight(140, 50).right(40, 60)
-    p.straight(140, 48)
+    p.straight(140, 46).left(35, 90).mark("crossing").straight(130, 50).right(35, 90).straight(140, 50)
+    p.right(40, 60).straight(140, 48)
     lv = Level(8, "city: Station Hill", p, seed=79, lane=2.3)
-    crossings = (150 + math.radians(90) * 35 + 40,)
+    crossings = (p.marks["crossing"] + 50,)
     city_level(lv, crossings)
     lv.jump(80, height=1.2)
     course_basics(lv, stars=(0.22, 0.52, 0.86), saves=(0.34, 0.7), fuel=0.6)
@@ -272,13 +269,13 @@ def level8():
 
 def level9():
     p = Path(0, 0, 0, width=10.0)
-    p.straight(150, 48).right(35, 90).straight(130, 50).left(35, 90).straight(150, 50).left(40, 90)
-    p.straight(130, 50).right(35, 90).straight(140, 48).right(40, 45).straight(140, 48)
+    p.straight(150, 48).right(35, 90).mark("crossing").straight(130, 50).left(35, 90).mark("barrels")
+    p.straight(150, 50).left(40, 90).straight(130, 50).right(35, 90).straight(140, 48).right(40, 45)
+    p.straight(140, 48)
     lv = Level(9, "city: Old Town Loop", p, seed=83, lane=2.3)
-    crossings = (70, 150 + math.radians(90) * 35 + 65)
+    crossings = (70, p.marks["crossing"] + 65)
     city_level(lv, crossings)
-    s_barrels = 150 + math.radians(90) * 35 + 130 + math.radians(90) * 35 + 70
-    lv.barrels(s_barrels, 4)
+    lv.barrels(p.marks["barrels"] + 70, 4)
     s_canal = at(lv, 0.7)
     lv.river(s_canal, width=14, length=240)
     course_basics(lv, stars=(0.15, 0.5, 0.88), saves=(0.25, 0.5, 0.75), fuel=0.62)
@@ -299,7 +296,7 @@ def level9():
 def level10():
     # Inside the meteor shower's drop area (x -250..80, z -80..320).
     p = Path(40, -40, 0, width=10.0)
-    p.straight(100, 48).left(40, 90).straight(120, 50).right(40, 90).straight(80, 48).right(40, 90)
+    p.straight(100, 48).left(40, 90).mark("jump").straight(120, 50).right(40, 90).straight(80, 48).right(40, 90)
     p.straight(90, 48).right(30, 90).straight(75, 30)
     lv = Level(10, "bonus: Sunny Dunes", p, seed=97, lane=2.3, time_factor=1.3, walk=False)
     sc.ground(lv, sc.SAND, "sand", tile=10.0)
@@ -310,7 +307,7 @@ def level10():
     lv.route_end_s = buffer_s + 1.0
     lv.zone(buffer_s - 30, buffer_s + 2, 14)
     lv.jump(60, height=1.2)
-    lv.jump(100 + math.radians(90) * 40 + 70, height=1.0, speed=40)
+    lv.jump(p.marks["jump"] + 70, height=1.0, speed=40)
     course_basics(lv, stars=(0.2, 0.5, 0.8), saves=(0.35, 0.65), fuel=0.5)
     lv.spawner(2.0)
     x, z = side_point(lv, 0.42, 30)
@@ -375,16 +372,15 @@ def palms(lv, count=70):
 def level11():
     p = Path(0, 0, 0, width=7.0)
     p.straight(90, 50).right(30, 90).straight(60, 45).left(28, 120).straight(70, 45).right(32, 100)
-    p.straight(90, 48).left(30, 90).straight(80, 45).right(35, 80).straight(100, 48).left(30, 60)
-    p.straight(110, 48)
+    p.mark("swings").straight(90, 48).left(30, 90).mark("river").straight(80, 45).right(35, 80)
+    p.mark("barrels").straight(100, 48).left(30, 60).straight(110, 48)
     lv = Level(11, "pro: Thunder Pass", p, seed=101, lane=1.6, time_factor=1.0, walk=False)
     sc.ground(lv, "#6E8F5A", "grass")
     sc.dirt_road(lv, color="#A88A6C", edge="#C9B894")
-    ls = lambda k: sum(st[2] - st[1] for st in p.stretches[:k])
-    lv.pendulum(ls(6) + 30, pivot=14.0)
-    lv.pendulum(ls(6) + 62, pivot=14.0)
-    lv.river(ls(8) + 40, width=12, length=200)
-    lv.barrels(ls(10) + 40, 3)
+    lv.pendulum(p.marks["swings"] + 30, pivot=14.0)
+    lv.pendulum(p.marks["swings"] + 62, pivot=14.0)
+    lv.river(p.marks["river"] + 40, width=12, length=200)
+    lv.barrels(p.marks["barrels"] + 40, 3)
     course_basics(lv, stars=(0.2, 0.55, 0.85), saves=(0.3, 0.6), fuel=0.7)
     x, z = side_point(lv, 0.45, 34)
     lv.windmill(x, z, lv.heading(at(lv, 0.45)) - 90)
@@ -431,8 +427,10 @@ def count_objects(n):
 
 
 def main():
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-    out = os.path.join(root, "content", "Levels")
+    ap = argparse.ArgumentParser(description="Writes the level templates.")
+    ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"),
+                    help="the content folder to write into (default: the repository's content/)")
+    out = os.path.join(ap.parse_args().out, "Levels")
     os.makedirs(os.path.join(out, "Pieces"), exist_ok=True)
     used = set()
     print("level  theme                     route m  limit s  drive s  objects  KB")

@@ -8,10 +8,14 @@ fog, fuel popup, distance bar, tutorial), the on-screen driving controls in both
 the pages: pause, level complete, level failed, the revive offer, the resume popup and the loading
 picture. The level itself comes from "Levels/L" + (index + 1) and the bus from the menu.
 
-Run from the repository root:  python3 tools/levels/gen_play_scene.py
+Run from the repository root:  python3 tools/levels/gen_play_scene.py [--out CONTENT_DIR]
+(by default into content/; the folder's scenes/index.json must exist: only the play scene's entry in it
+is rewritten. scripts/check-generated writes into a temporary folder and compares).
 """
+import argparse
 import json
 import os
+import sys
 
 REWARDS = [100, 150, 200, 250, 300, 350, 400, 450, 500, 600, 800, 1000]
 NAMES = ["Maple Hollow", "Fernbrook", "Pinecrest Ridge", "Mossy Glen", "Willow Lake", "Brindle Street",
@@ -472,13 +476,20 @@ def traffic():
 
 
 def main():
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "scenes")
+    ap = argparse.ArgumentParser(description="Writes the play scene and its entry in the scene index.")
+    ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"),
+                    help="the content folder to write into (default: the repository's content/)")
+    root = os.path.join(ap.parse_args().out, "scenes")
+    index_path = os.path.join(root, "index.json")
+    if not os.path.isfile(index_path):
+        print("gen_play_scene: %s not found: the play scene is added to an existing scene index" % index_path,
+              file=sys.stderr)
+        return 1
+    with open(index_path) as f:
+        index = json.load(f)
     with open(os.path.join(root, "Brindlewick.json"), "w") as f:
         json.dump(scene(), f, indent=1)
         f.write("\n")
-    index_path = os.path.join(root, "index.json")
-    with open(index_path) as f:
-        index = json.load(f)
     entry = {"name": "Brindlewick", "buildIndex": 2, "file": "scenes/Brindlewick.json"}
     scenes = [s for s in index["scenes"] if s.get("name") != "Brindlewick"]
     scenes.append(entry)

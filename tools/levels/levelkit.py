@@ -115,7 +115,9 @@ def part(name, pos, shape, size, color, texture=None, tex_scale=None, rot=None, 
 
 class Path:
     """A road's centre line made like a turtle walks: straights and arcs, sampled every half metre.
-    Each stretch carries the speed advised on it (km/h) and the road's width."""
+    Each stretch carries the speed advised on it (km/h) and the road's width. A mark names the
+    distance along where the path has got to, so that a piece is placed "40 m past the second bend"
+    without adding up the stretches' lengths by hand."""
 
     STEP = 0.5
 
@@ -123,6 +125,7 @@ class Path:
         self.width = width
         self.samples = [(x, z, heading, 0.0)]  # x, z, heading, distance along
         self.stretches = []  # (kind, start distance, end distance, radius or 0, turn sign, speed, width)
+        self.marks = {}  # name -> distance along
 
     @property
     def end(self):
@@ -162,6 +165,12 @@ class Path:
             qx, qz = right_of(hh)
             self.samples.append((cx - qx * radius * sign, cz - qz * radius * sign, hh, s + arc * i / n))
         self.stretches.append(("A", s, s + arc, radius, sign, speed, w))
+        return self
+
+    def mark(self, name):
+        """Names the distance along reached so far (read back with `self.marks[name]`)."""
+        assert name not in self.marks, "mark %r set twice" % name
+        self.marks[name] = self.length
         return self
 
     def right(self, radius, angle, speed=None, width=None):

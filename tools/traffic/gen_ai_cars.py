@@ -5,8 +5,10 @@ An AI car is moved by its recording, sample by sample, so it is a kinematic body
 meets and nothing pushes it. Each is tagged "Car" (the bus's damage sensor counts its hits) and is
 built from primitives: body, cabin, windows, lights and four wheels.
 
-Run from the repository root:  python3 tools/traffic/gen_ai_cars.py
+Run from the repository root:  python3 tools/traffic/gen_ai_cars.py [--out CONTENT_DIR]
+(by default into content/; scripts/check-generated writes into a temporary folder and compares).
 """
+import argparse
 import json
 import os
 
@@ -59,7 +61,11 @@ def car(name, length, width, height, cabin, color):
 
 
 def main():
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "Templates")
+    ap = argparse.ArgumentParser(description="Writes the AI-car templates.")
+    ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"),
+                    help="the content folder to write into (default: the repository's content/)")
+    root = os.path.join(ap.parse_args().out, "Templates")
+    os.makedirs(root, exist_ok=True)
     for c in CARS:
         with open(os.path.join(root, c[0] + ".json"), "w") as f:
             json.dump(car(*c), f, indent=1)
