@@ -120,7 +120,7 @@ def shift_points(b):
 def simulate_top_speed(b):
     """Seconds to 95 % of the top speed on level ground, with the game's gearbox; None if never."""
     eff, r, m = 0.85, b["radius"], b["mass"]
-    up, down = shift_points(b)
+    up, _ = shift_points(b)
     v, gear, t, shift = 0.0, 0, 0.0, 0.0
     dt = 0.02
     while t < 150:
@@ -195,11 +195,75 @@ def wheel(name, x, y, z, r, width, steer, power, trim):
     return node
 
 
+# The bus styles' own parts, each a function of the bus's shape: width W, length L, the floor's
+# height c (the body's underside), the roof's height top, and the bus's table row b.
+def hood(W, L, c, top, b):
+    return [part("Hood", [0, c + 0.7, L / 2 + 0.9], [mr("roundedBox", [W - 0.3, 1.0, 1.8], b["body"])])]
+
+
+def stop_arm(W, L, c, top, b):
+    return [part("StopArm", [-(W / 2 + 0.05), c + 1.3, L / 2 - 1.2], [mr("box", [0.04, 0.4, 0.4], "#D0141E")])]
+
+
+def luggage_doors(W, L, c, top, b):
+    return [part("LuggageDoors", [0, c + 0.55, -0.4], [mr("box", [W + 0.01, 0.5, L - 4.5], b["stripe"])])]
+
+
+def roof_pod(W, L, c, top, b):
+    return [part("RoofPod", [0, top + 0.18, -1.0], [mr("roundedBox", [W - 0.7, 0.32, 3.0], b["roof"])])]
+
+
+def pantograph(W, L, c, top, b):
+    return [part("Pantograph", [0, top + 0.45, 1.2], [mr("box", [0.08, 0.5, 1.6], "#444A50")])]
+
+
+def disco_lights(W, L, c, top, b):
+    return [part("DiscoLight%d" % k, [0, top + 0.1, -2.5 + 2.5 * k], [mr("sphere", [0.35, 0.35, 0.35], col, shadows=False)])
+            for k, col in enumerate(["#FF3FA4", "#3FE0FF", "#FFE23F"])]
+
+
+def grille(W, L, c, top, b):
+    return [part("Grille", [0, c + 0.9, L / 2 + 0.02], [mr("box", [1.0, 0.8, 0.04], "#C9B27A", "stripes", [1, 4])])]
+
+
+def roof_rack(W, L, c, top, b):
+    return [part("RoofRack", [0, top + 0.12, -0.5], [mr("box", [W - 0.5, 0.12, L - 3.5], "#5B4026", "stripes", [6, 1])])]
+
+
+def ski_box(W, L, c, top, b):
+    return [part("SkiBox", [0, top + 0.25, -0.5], [mr("roundedBox", [1.1, 0.4, 5.0], b["trim"])])]
+
+
+def side_doors(W, L, c, top, b):
+    return [part("SideDoors", [W / 2 + 0.008, c + 1.1, -2.5], [mr("box", [0.02, 2.0, 1.4], "#C9D3DA", "windows", [1, 1])])]
+
+
+# What sets each style apart from the plain bus. Heights are above the floor: the window decks as
+# (bottom, top); the windscreen's middle and its height; a second windscreen's middle for the upper
+# deck (None: no upper deck); the mirrors; the destination sign (None: just under the roof). Then the
+# door's width and how far its middle is behind the front axle, and the style's own parts.
+PLAIN = dict(decks=[(1.05, 2.05)], screen=(1.55, 1.5), upper_screen=None, mirror=2.0, sign=None,
+             door_width=1.1, door_back=0.75, parts=[])
+STYLES = {
+    "city": dict(PLAIN, parts=[roof_pod]),
+    "mini": dict(PLAIN, door_width=0.9),
+    "school": dict(PLAIN, screen=(1.55, 1.1), door_back=0.55, parts=[hood, stop_arm]),
+    "decker": dict(PLAIN, decks=[(0.95, 1.85), (2.45, 3.4)], screen=(1.45, 1.5), upper_screen=2.95, mirror=1.9,
+                   sign=2.15),
+    "coach": dict(PLAIN, parts=[luggage_doors]),
+    "electric": dict(PLAIN, parts=[roof_pod, pantograph]),
+    "shuttle": dict(PLAIN, parts=[roof_pod, side_doors]),
+    "vintage": dict(PLAIN, parts=[grille, roof_rack]),
+    "party": dict(PLAIN, parts=[disco_lights]),
+    "tourer": dict(PLAIN, parts=[ski_box]),
+}
+
+
 def bus_node(i, b):
     L, W, H, c, r = b["length"], b["width"], b["height"], b["clearance"], b["radius"]
     top = c + H
     mid = c + H / 2
-    style = b["style"]
+    style = STYLES[b["style"]]
     path = "Bus"
     visuals = []
     body_mesh = "roundedBox"
@@ -207,18 +271,19 @@ def bus_node(i, b):
     # A colour band along the skirt and the roof.
     visuals.append(part("Skirt", [0, c + 0.22, 0], [mr("box", [W + 0.02, 0.28, L - 0.3], b["stripe"])]))
     visuals.append(part("Roof", [0, top - 0.05, 0], [mr("roundedBox", [W - 0.1, 0.12, L - 0.4], b["roof"])]))
-    decks = [(c + 1.05, c + 2.05)] if style != "decker" else [(c + 0.95, c + 1.85), (c + 2.45, c + 3.4)]
-    for d, (lo, hi) in enumerate(decks):
+    for d, (lo, hi) in enumerate(style["decks"]):
+        lo, hi = c + lo, c + hi
         h = hi - lo
         for side in (-1, 1):
             visuals.append(part("Windows%d%s" % (d, "R" if side > 0 else "L"), [side * (W / 2 + 0.006), lo + h / 2, -0.4],
                                 [mr("box", [0.02, h, L - 2.4], "#FFFFFF", "windows", [max(2, round(L / 1.6)), 1])]))
     # Windscreen and rear window.
-    visuals.append(part("Windscreen", [0, c + 1.55 if style != "decker" else c + 1.45, L / 2 + 0.006],
-                        [mr("box", [W - 0.3, 1.5 if style != "school" else 1.1, 0.02], "#3A5566")]))
+    screen_y, screen_h = style["screen"]
+    visuals.append(part("Windscreen", [0, c + screen_y, L / 2 + 0.006], [mr("box", [W - 0.3, screen_h, 0.02], "#3A5566")]))
     visuals.append(part("RearWindow", [0, top - 0.9, -L / 2 - 0.006], [mr("box", [W - 0.5, 0.9, 0.02], "#3A5566")]))
-    if style == "decker":
-        visuals.append(part("UpperScreen", [0, c + 2.95, L / 2 + 0.006], [mr("box", [W - 0.3, 0.9, 0.02], "#3A5566")]))
+    if style["upper_screen"] is not None:
+        visuals.append(part("UpperScreen", [0, c + style["upper_screen"], L / 2 + 0.006],
+                            [mr("box", [W - 0.3, 0.9, 0.02], "#3A5566")]))
     # Bumpers and lights.
     visuals.append(part("FrontBumper", [0, c + 0.2, L / 2 + 0.08], [mr("roundedBox", [W, 0.32, 0.18], b["trim"])]))
     visuals.append(part("RearBumper", [0, c + 0.2, -L / 2 - 0.08], [mr("roundedBox", [W, 0.32, 0.18], b["trim"])]))
@@ -228,36 +293,19 @@ def bus_node(i, b):
                             [mr("roundedBox", [0.36, 0.18, 0.06], "#FFF6D6", shadows=False)]))
         visuals.append(part("TailLight" + s, [side * (W / 2 - 0.2), c + 0.75, -L / 2 - 0.02],
                             [mr("roundedBox", [0.18, 0.42, 0.06], "#D0141E", shadows=False)]))
-        visuals.append(part("Mirror" + s, [side * (W / 2 + 0.22), c + 2.0 if style != "decker" else c + 1.9, L / 2 - 0.25],
+        visuals.append(part("Mirror" + s, [side * (W / 2 + 0.22), c + style["mirror"], L / 2 - 0.25],
                             [mr("box", [0.06, 0.35, 0.18], b["trim"])]))
     # The destination sign above the windscreen.
-    sign_y = top - 0.28 if style != "decker" else c + 2.15
+    sign_y = top - 0.28 if style["sign"] is None else c + style["sign"]
     visuals.append(part("DestinationSign", [0, sign_y, L / 2 + 0.008], [mr("box", [W - 0.6, 0.3, 0.02], "#FF9A1F", shadows=False)]))
-    if style == "school":
-        visuals.append(part("Hood", [0, c + 0.7, L / 2 + 0.9], [mr("roundedBox", [W - 0.3, 1.0, 1.8], b["body"])]))
-        visuals.append(part("StopArm", [-(W / 2 + 0.05), c + 1.3, L / 2 - 1.2], [mr("box", [0.04, 0.4, 0.4], "#D0141E")]))
-    if style == "coach":
-        visuals.append(part("LuggageDoors", [0, c + 0.55, -0.4], [mr("box", [W + 0.01, 0.5, L - 4.5], b["stripe"])]))
-    if style in ("city", "electric", "shuttle"):
-        visuals.append(part("RoofPod", [0, top + 0.18, -1.0], [mr("roundedBox", [W - 0.7, 0.32, 3.0], b["roof"])]))
-    if style == "electric":
-        visuals.append(part("Pantograph", [0, top + 0.45, 1.2], [mr("box", [0.08, 0.5, 1.6], "#444A50")]))
-    if style == "party":
-        for k, col in enumerate(["#FF3FA4", "#3FE0FF", "#FFE23F"]):
-            visuals.append(part("DiscoLight%d" % k, [0, top + 0.1, -2.5 + 2.5 * k], [mr("sphere", [0.35, 0.35, 0.35], col, shadows=False)]))
-    if style == "vintage":
-        visuals.append(part("Grille", [0, c + 0.9, L / 2 + 0.02], [mr("box", [1.0, 0.8, 0.04], "#C9B27A", "stripes", [1, 4])]))
-        visuals.append(part("RoofRack", [0, top + 0.12, -0.5], [mr("box", [W - 0.5, 0.12, L - 3.5], "#5B4026", "stripes", [6, 1])]))
-    if style == "tourer":
-        visuals.append(part("SkiBox", [0, top + 0.25, -0.5], [mr("roundedBox", [1.1, 0.4, 5.0], b["trim"])]))
-    if style == "shuttle":
-        visuals.append(part("SideDoors", [W / 2 + 0.008, c + 1.1, -2.5], [mr("box", [0.02, 2.0, 1.4], "#C9D3DA", "windows", [1, 1])]))
+    for make in style["parts"]:
+        visuals += make(W, L, c, top, b)
 
     # The door: on the right, behind the front axle; its hinge is its front edge.
     front_axle = b["axles"][0][0]
-    door_w = 1.1 if style != "mini" else 0.9
+    door_w = style["door_width"]
     door_h = min(2.2, H - 0.2)
-    door_z = front_axle - 0.75 if style != "school" else front_axle - 0.55
+    door_z = front_axle - style["door_back"]
     hinge_z = door_z + door_w / 2
     hinge_x = W / 2 + 0.02
     door = empty("Door", [hinge_x, c, hinge_z], children=[

@@ -3,8 +3,8 @@ its pieces and scenery, laid along a Path. gen_levels.py describes the twelve le
 import math
 
 from traffic_routes import traffic_routes
-from levelkit import (Path, Rng, Space, box_collider, cyl_collider, dashes, fwd, hsv, kerbs, lines, mesh,
-                      mesh_collider, node, part, r3, right_of, road_pieces, shade, sphere_collider)
+from levelkit import (Rng, Space, box_collider, cyl_collider, fwd, hsv, mesh, mesh_collider, node, part, r3,
+                      right_of, sphere_collider)
 
 GOLD = "#FFCC2E"
 WHITE = "#F4F4F0"
@@ -304,7 +304,6 @@ class Level:
         """A river across the road at s, and a bridge carrying the road over it."""
         h = self.heading(s)
         c = self.path.offset(s, 0)
-        w = self.path.width_at(s)
         n = node("water", [c[0], 0, c[2]], [0, h, 0], [box_collider([length, 1.6, width], [0, -0.0, 0], True)],
                  [part("Surface", [0, 0.035, 0], "box", [length, 0.02, width], "#FFFFFF", "water",
                        [length / 8, width / 8], static=False, shadows=False),

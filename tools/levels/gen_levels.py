@@ -62,7 +62,7 @@ def side_point(lv, f, side):
 # Forest
 
 
-def forest_level(lv, trees=190):
+def forest_level(lv):
     sc.ground(lv, sc.FOREST_GRASS, "grass")
     sc.dirt_road(lv)
 
@@ -168,7 +168,7 @@ def level4():
 # City
 
 
-def city_level(lv, crossings=(), skip_extra=()):
+def city_level(lv, crossings=()):
     sc.ground(lv, sc.CITY_GROUND, "grass")
     sc.asphalt_road(lv)
     for s in crossings:

@@ -2,7 +2,7 @@
 and fall over as ragdolls when hit (RagDollAndCharacter_bs, with the level's spare spots in
 PlayerPostion), walkers shuttling along the verges (Moving), wandering bodies (SimpleAI) and a plane
 flying its waypoints back and forth (drawPath)."""
-from levelkit import box_collider, fwd, mesh, node, part, right_of, sphere_collider
+from levelkit import box_collider, mesh, node, part, sphere_collider
 
 SKIN = "#E8B98F"
 SHIRTS = ["#3F6FB5", "#C8453B", "#3FA35F", "#E0A03A", "#7C58B8", "#2F9FA8", "#D0607A", "#5A6470"]

@@ -1,9 +1,7 @@
 """Ground, roads and scenery of the three looks: forest (dirt roads, grass, trees, lakes), city
 (asphalt streets, sidewalks, buildings, crossings) and the sunny sand park of the bonus level."""
-import math
-
-from levelkit import (Space, box_collider, cyl_collider, dashes, fwd, hsv, kerbs, lines, mesh, mesh_collider, node,
-                      part, r3, right_of, road_pieces, shade)
+from levelkit import (Space, box_collider, cyl_collider, dashes, hsv, kerbs, lines, mesh, mesh_collider, node, part,
+                      r3, right_of, road_pieces, shade)
 
 FOREST_GRASS = "#8FC46A"
 CITY_GROUND = "#9DBF72"
@@ -133,7 +131,6 @@ def buildings(level, s0, s1, side, rng, gap=3.0, setback=None, palette=None, tal
     p = level.path
     palette = palette or [hsv(h, 0.25, 0.93) for h in (0.05, 0.1, 0.55, 0.6, 0.12, 0.95, 0.3)]
     s = s0
-    k = 0
     while s < s1:
         wb = rng.uniform(12, 20)
         db = rng.uniform(12, 17)
@@ -163,7 +160,6 @@ def buildings(level, s0, s1, side, rng, gap=3.0, setback=None, palette=None, tal
                                               for c in kids]))
         level.space.reserve_box(q[0], q[2], wb, db)
         s += wb + gap
-        k += 1
 
 
 def lamps(level, every=32.0, s0=10.0, s1=None, color="#4A5058"):
