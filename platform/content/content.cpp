@@ -201,7 +201,7 @@ public:
         if (!type) fail(pointer + "/type", "unknown component class \"" + typeName + "\"");
         if (!type->create)
             fail(pointer + "/type", "the component class \"" + typeName + "\" cannot be created");
-        Component* comp = o->addComponent(*type);
+        Component* comp = o->addComponentOfType(*type);
         for (auto it = c.begin(); it != c.end(); ++it) {
             const std::string& key = it.key();
             std::string p = pointer + "/" + escapePointerToken(key);

@@ -259,7 +259,7 @@ void SceneObject::SetActive(bool on) {
     if (built_) engine_.propagateActive(this);
 }
 
-Component* SceneObject::addComponent(const ComponentType& type) {
+Component* SceneObject::addComponentOfType(const ComponentType& type) {
     if (!type.create) {
         engine_.log().error("cannot add component " + type.name + ": it has no factory");
         return nullptr;

@@ -263,9 +263,9 @@ public:
 
     template <class T>
     T* AddComponent() {
-        return static_cast<T*>(addComponent(componentType<T>()));
+        return static_cast<T*>(addComponentOfType(componentType<T>()));
     }
-    Component* addComponent(const ComponentType& type);
+    Component* addComponentOfType(const ComponentType& type);
     template <class T>
     T* GetComponent() const;
     template <class T>
