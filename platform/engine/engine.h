@@ -213,7 +213,10 @@ struct SceneEntry {
     std::function<void(Engine&)> build;
 };
 
-// Modules (physics, tweens, UI, audio, render, stored settings, network) hook into the frame.
+// Modules hook into the frame as systems: input (InputSystem), UI (UISystem), physics (PhysicsWorld),
+// vehicles (RCC_SceneManager), tweens (TweenSystem), audio (AudioSystem), render (RenderWorld,
+// RenderSystem), video (VideoSystem), stored settings (PrefsSystem), HTTP (HttpSystem) and the outside
+// services (ServicesSystem, DeviceService, HouseAdNetwork, LocalStore). The game adds its own.
 class System {
 public:
     virtual ~System() = default;
