@@ -1,17 +1,10 @@
 // The same inputs and seed give the same world, bit for bit.
-#include <cstring>
-
 #include "tests/platform/physics/physics_fixture.h"
+#include "tests/support/transform_hash.h"
 
 using namespace bw;
 
 namespace {
-
-uint64_t mix(uint64_t h, const void* data, size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;  // FNV-1a
-    return h;
-}
 
 // A pile of crates and balls knocked about by seeded pushes; returns the hash of every transform.
 uint64_t runPile(uint64_t seed, int stepsToRun) {
@@ -46,14 +39,9 @@ uint64_t runPile(uint64_t seed, int stepsToRun) {
         }
         engine.step(engine.time().fixedDeltaTime);
     }
-    uint64_t h = 1469598103934665603ull;
-    for (Rigidbody* rb : bodies) {
-        Vec3 p = rb->transform().position();
-        Quat q = rb->transform().rotation();
-        h = mix(h, &p, sizeof p);
-        h = mix(h, &q, sizeof q);
-    }
-    return h;
+    test::TransformHash h;
+    for (Rigidbody* rb : bodies) h.add(rb->transform());
+    return h.value();
 }
 
 TEST(PhysicsDeterminism, TwoRunsWithTheSameSeedEndBitIdentical) {

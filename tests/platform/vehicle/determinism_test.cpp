@@ -1,23 +1,10 @@
 // Two drives with the same inputs end with every transform bit for bit the same.
 #include "tests/platform/vehicle/vehicle_fixture.h"
+#include "tests/support/transform_hash.h"
 
 using namespace bw;
 
 namespace {
-
-uint64_t mix(uint64_t h, const void* data, size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
-
-void hashTree(const Transform& t, uint64_t& h) {
-    Vec3 p = t.position();
-    Quat q = t.rotation();
-    h = mix(h, &p, sizeof p);
-    h = mix(h, &q, sizeof q);
-    for (auto* c : t.children()) hashTree(*c, h);
-}
 
 struct DrivingRun : test::VehicleTest {
     void TestBody() override {}
@@ -51,9 +38,9 @@ struct DrivingRun : test::VehicleTest {
             }
             engine.step(engine.time().fixedDeltaTime);
         }
-        uint64_t h = 1469598103934665603ull;
-        for (auto* r : engine.roots()) hashTree(r->transform(), h);
-        return h;
+        test::TransformHash h;
+        for (auto* r : engine.roots()) h.addTree(r->transform());
+        return h.value();
     }
 };
 
@@ -68,7 +55,21 @@ TEST(VehicleDeterminism, ThreeThousandStepsOfDrivingTwiceEndBitIdentical) {
         b = r.drive(0, 3000);
     }
     EXPECT_EQ(a, b);
+    {
+        DrivingRun r;
+        EXPECT_NE(a, r.drive(0, 2999)) << "the hash sees where the drive ends";
+    }
     RecordProperty("hash", std::to_string(a));
+    // Every transform of the track and bus B1 after the drive, with g++ 12 and Debian's Bullet 3.24, the
+    // same in the debug and the release build. A change here means the simulation (or the bus's or the
+    // track's content) changed: check why, then take the new value. As with the physics pile, arm64 has
+    // its own value (it fuses multiply-adds); that one is from the arm64 preset under qemu.
+#if defined(__aarch64__)
+    constexpr uint64_t kGolden = 9956082703174063548ull;
+#else
+    constexpr uint64_t kGolden = 15750649624710549052ull;
+#endif
+    EXPECT_EQ(a, kGolden) << "hash on this compiler and these flags";
 }
 
 }  // namespace

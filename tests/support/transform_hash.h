@@ -1,0 +1,38 @@
+// A fingerprint of where things are: FNV-1a over the raw bytes of world positions and rotations, for the
+// determinism tests (two runs agree bit for bit, and a committed value shows when the simulation changed).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/engine/engine.h"
+
+namespace bw::test {
+
+class TransformHash {
+public:
+    // One transform's world position and rotation.
+    TransformHash& add(const Transform& t) {
+        Vec3 p = t.position();
+        Quat q = t.rotation();
+        bytes(&p, sizeof p);
+        bytes(&q, sizeof q);
+        return *this;
+    }
+    // A transform, then its children depth first.
+    TransformHash& addTree(const Transform& t) {
+        add(t);
+        for (const Transform* c : t.children()) addTree(*c);
+        return *this;
+    }
+    uint64_t value() const { return h_; }
+
+private:
+    void bytes(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h_ = (h_ ^ p[i]) * 1099511628211ull;
+    }
+    uint64_t h_ = 1469598103934665603ull;
+};
+
+}  // namespace bw::test
