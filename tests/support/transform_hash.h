@@ -35,4 +35,15 @@ private:
     uint64_t h_ = 1469598103934665603ull;
 };
 
+// A committed hash for this machine's architecture. arm64 has its own: its compilers fuse multiply-adds
+// (Debian's arm64 Bullet is built so, and so is our code), which rounds differently from x86-64's
+// separate multiply and add. Runs on one architecture are still bit-identical.
+constexpr uint64_t committedHash([[maybe_unused]] uint64_t arm64, [[maybe_unused]] uint64_t x86_64) {
+#if defined(__aarch64__)
+    return arm64;
+#else
+    return x86_64;
+#endif
+}
+
 }  // namespace bw::test

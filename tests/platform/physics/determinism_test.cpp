@@ -51,15 +51,8 @@ TEST(PhysicsDeterminism, TwoRunsWithTheSameSeedEndBitIdentical) {
     EXPECT_NE(a, runPile(8, 3000)) << "the pushes do depend on the seed";
     // The same in the debug (sanitized, -O0) and the release (-O3) build with g++ 12 and Debian's
     // Bullet 3.24. A change here means the simulation changed: check why, then take the new value.
-    // arm64 has its own value: its compilers fuse multiply-adds (Debian's arm64 Bullet is built so, and
-    // so is our code), which rounds differently from x86-64's separate multiply and add. Runs on one
-    // architecture are still bit-identical.
-#if defined(__aarch64__)
-    constexpr uint64_t kGolden = 6325460474382711017ull;
-#else
-    constexpr uint64_t kGolden = 9696390641263841411ull;
-#endif
-    EXPECT_EQ(a, kGolden) << "hash on this compiler and these flags";
+    EXPECT_EQ(a, test::committedHash(6325460474382711017ull, 9696390641263841411ull))
+        << "hash on this compiler and these flags";
     RecordProperty("hash", std::to_string(a));
 }
 

@@ -61,15 +61,10 @@ TEST(VehicleDeterminism, ThreeThousandStepsOfDrivingTwiceEndBitIdentical) {
     }
     RecordProperty("hash", std::to_string(a));
     // Every transform of the track and bus B1 after the drive, with g++ 12 and Debian's Bullet 3.24, the
-    // same in the debug and the release build. A change here means the simulation (or the bus's or the
-    // track's content) changed: check why, then take the new value. As with the physics pile, arm64 has
-    // its own value (it fuses multiply-adds); that one is from the arm64 preset under qemu.
-#if defined(__aarch64__)
-    constexpr uint64_t kGolden = 9956082703174063548ull;
-#else
-    constexpr uint64_t kGolden = 15750649624710549052ull;
-#endif
-    EXPECT_EQ(a, kGolden) << "hash on this compiler and these flags";
+    // same in the debug and the release build (arm64's from the arm64 preset under qemu). A change here
+    // means the simulation (or the bus's or the track's content) changed: check why, then take the new value.
+    EXPECT_EQ(a, test::committedHash(9956082703174063548ull, 15750649624710549052ull))
+        << "hash on this compiler and these flags";
 }
 
 }  // namespace
