@@ -70,7 +70,7 @@ void installPlatform(bw::Engine& engine, const PlatformSetup& setup) {
     bw::VideoOptions vo;
     vo.contentDir = setup.contentDir;
     if (!setup.dataDir.empty()) vo.cacheDir = setup.dataDir + "/video-cache";
-    vo.fetcher = httpVideoFetcher(bw::HttpSystem::of(engine).client());
+    if (setup.videoDownloads) vo.fetcher = httpVideoFetcher(bw::HttpSystem::of(engine).client());
     bw::VideoSystem::install(engine, vo);
     bw::RenderOptions ro;
     ro.openWindow = setup.window;

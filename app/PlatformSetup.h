@@ -8,10 +8,11 @@
 #include "platform/engine/engine.h"
 
 struct PlatformSetup {
-    bool window = false;     // open a window (otherwise everything runs headless)
-    std::string soundsDir;   // where the synthesised clips are; empty: the build's folder
-    std::string contentDir;  // the content folder (videos in content play from here)
-    std::string dataDir;     // the data folder (downloaded videos are cached in it)
+    bool window = false;         // open a window (otherwise everything runs headless)
+    std::string soundsDir;       // where the synthesised clips are; empty: the build's folder
+    std::string contentDir;      // the content folder (videos in content play from here)
+    std::string dataDir;         // the data folder (downloaded videos are cached in it)
+    bool videoDownloads = true;  // http(s) videos are downloaded through the HTTP client
 };
 
 void registerPlatformTypes(bw::ComponentRegistry& registry);

@@ -2,32 +2,16 @@
 // follows the engine.
 #include <gtest/gtest.h>
 
-#include "app/PlatformSetup.h"
-#include "core/GameStatics.h"
-#include "core/progress/PlayerPrefs.h"
 #include "platform/audio/audio.h"
-#include "platform/content/content.h"
-#include "platform/prefs/prefs.h"
 #include "platform/vehicle/vehicle.h"
-#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
 
 namespace {
 
 TEST(TestDrive, KeysDriveTheBusAndTheEngineSoundRisesWithIt) {
-    resetGameStatics();
-    bw::test::TempDir data;
-    bw::Engine engine;
-    engine.log().setLevel(bw::LogLevel::Off);
-    bw::ComponentRegistry registry;
-    registerPlatformTypes(registry);
-    registerCoreTypes(registry);
-    installPlatform(engine, {});
-    auto& prefs = bw::PrefsSystem::install(engine, data.str());
-    PlayerPrefs::bind(&prefs.prefs());
-    const char* dir = std::getenv("BW_CONTENT_DIR");
-    ASSERT_NE(dir, nullptr) << "run through ctest, which names the content folder";
-    bw::ContentLibrary content(engine, registry, dir);
-    content.install();
+    bw::test::TestWorld world(
+        {.content = bw::test::Content::Game, .gameSounds = true, .logLevel = bw::LogLevel::Off});
+    bw::Engine& engine = world.engine();
     ASSERT_TRUE(engine.LoadSceneNow("TestDrive"));
     engine.stepSeconds(1.0);
 
@@ -51,8 +35,6 @@ TEST(TestDrive, KeysDriveTheBusAndTheEngineSoundRisesWithIt) {
     engine.time().timeScale = 0;  // the pause page
     engine.stepFrames(30);
     EXPECT_LT(hum->volume, 0.05f) << "the hum fades out while the game is paused";
-    PlayerPrefs::bind(nullptr);
-    resetGameStatics();
 }
 
 }  // namespace

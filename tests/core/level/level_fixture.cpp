@@ -1,13 +1,7 @@
 #include "level_fixture.h"
 
-#include "app/PlatformSetup.h"
-
 #include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
-#include "platform/prefs/prefs.h"
-#include "platform/render/render.h"
-#include "platform/tween/tween.h"
-#include "platform/vehicle/vehicle.h"
 
 namespace level_test {
 
@@ -174,45 +168,29 @@ const char* const kSounds[] = {"bg",    "bg1",           "bg2",        "CLICK", 
 }  // namespace
 
 void LevelFixture::SetUp() {
-    resetGameStatics();
-    engine_ = std::make_unique<bw::Engine>();
-    log_ = std::make_unique<bw::test::LogCapture>(*engine_);
-    auto& prefs = bw::PrefsSystem::install(*engine_, dir_.str());
-    PlayerPrefs::bind(&prefs.prefs());
-    bw::PhysicsWorld::install(*engine_);
-    bw::RCC_SceneManager::install(*engine_);
-    bw::AudioOptions audio;
-    audio.device = bw::AudioDevice::Null;
-    auto& sounds = bw::AudioSystem::install(*engine_, audio);
+    world_.emplace();
+    log_ = &world_->log();
     for (const char* name : kSounds)  // two-second clips, so a sound is still playing when looked at
-        sounds.addClip(bw::AudioClip::fromSamples(name, 8000, 1, std::vector<float>(16000, 0.1f)));
-    bw::TweenSystem::of(*engine_);
-    bw::UISystem::of(*engine_);
-    bw::RenderWorld::of(*engine_);
-
-    registerPlatformTypes(registry_);
-    registerCoreTypes(registry_);
-    content_ = std::make_unique<bw::ContentLibrary>(*engine_, registry_, dir_.str());
+        bw::AudioSystem::of(e()).addClip(
+            bw::AudioClip::fromSamples(name, 8000, 1, std::vector<float>(16000, 0.1f)));
 }
 
 void LevelFixture::TearDown() {
-    content_.reset();
-    engine_.reset();
-    PlayerPrefs::bind(nullptr);
-    resetGameStatics();
+    log_ = nullptr;
+    world_.reset();
 }
 
 void LevelFixture::openLevel(const SceneOptions& options) {
     options_ = options;
-    bw::Engine& en = *engine_;
+    bw::Engine& en = e();
     if (options.withLevelTemplate)
-        en.addTemplate(content_->templateFromString(levelJson(options.missionValue),
+        en.addTemplate(content().templateFromString(levelJson(options.missionValue),
                                                     "Levels/L" + std::to_string(options.level + 1)));
-    en.addTemplate(content_->templateFromString(busJson(), "Buses/B1"));
-    en.addTemplate(content_->templateFromString(R"({"root": {"name": "Burst"}})", "Effects/Burst"));
+    en.addTemplate(content().templateFromString(busJson(), "Buses/B1"));
+    en.addTemplate(content().templateFromString(R"({"root": {"name": "Burst"}})", "Effects/Burst"));
     en.addScene({"MainMenu", 1, [](bw::Engine&) {}});
     en.addScene(
-        {"Brindlewick", 2, [this](bw::Engine&) { content_->buildSceneFromString(playSceneJson(), "play"); }});
+        {"Brindlewick", 2, [this](bw::Engine&) { content().buildSceneFromString(playSceneJson(), "play"); }});
     CurrentSelection::SelectedLevelTemp = options.level;
     PlayerPrefs::SetInt(GameEnum::SelectedLevel, options.level);
 
@@ -236,7 +214,7 @@ void LevelFixture::openLevel(const SceneOptions& options) {
 bw::SceneObject* LevelFixture::find(const std::string& path) {
     size_t slash = path.find('/');
     std::string first = path.substr(0, slash);
-    for (bw::SceneObject* r : engine_->roots()) {
+    for (bw::SceneObject* r : e().roots()) {
         if (r->name() != first) continue;
         if (slash == std::string::npos) return r;
         if (bw::Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
@@ -274,7 +252,7 @@ void LevelFixture::busCollides(const std::string& path) {
 void LevelFixture::videoAnswer(bool rewarded) {
     ASSERT_TRUE(AdManager::instance);
     AdManager::instance->VideoWatchedSuccessfully(rewarded);
-    engine_->stepFrames(2);
+    e().stepFrames(2);
 }
 
 bool LevelFixture::playing(const std::string& sound) {

@@ -1,13 +1,12 @@
 // A small play scene for the level-flow tests: the level manager with its pages, a level template
 // ("Levels/L1": start, ramp, two save points, the end point, water, four stars, a finishing
 // platform, a walking manager with one passenger) and a bus template ("Buses/B1": body, damage
-// sensor, the vehicle controller on four wheels, the bus events), on a headless engine with real
-// stored settings, physics, tweens, UI, audio and the vehicle manager.
+// sensor, the vehicle controller on four wheels, the bus events), in the test world.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "core/level/CurrentSelection.h"
@@ -22,10 +21,8 @@
 #include "core/pieces/SoundManager.h"
 #include "monetisation/AdManager.h"
 #include "online/Firebase_Manager_bs.h"
-#include "platform/content/content.h"
-#include "platform/engine/engine.h"
 #include "platform/ui/ui.h"
-#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
 
 namespace level_test {
 
@@ -45,7 +42,8 @@ protected:
     // Registers the scenes and templates and opens the play scene (its first frame included).
     void openLevel(const SceneOptions& options = {});
 
-    bw::Engine& e() { return *engine_; }
+    bw::Engine& e() { return world_->engine(); }
+    bw::ContentLibrary& content() { return world_->content(); }
     M_GameManager& gm() { return *M_GameManager::max; }
     MissionController& mission() { return *MissionController::max; }
     GameOverController& results() { return *gm().LevelCompletedObj; }
@@ -60,7 +58,7 @@ protected:
     void busEnters(const std::string& path);
     void busCollides(const std::string& path);
     // Steps whole seconds of game time (the clock ticks once a second).
-    void seconds(double s) { engine_->stepSeconds(s); }
+    void seconds(double s) { e().stepSeconds(s); }
     // The ad network's answer to the waiting rewarded-video request, delivered a frame later.
     void videoAnswer(bool rewarded);
     bool playing(const std::string& sound);
@@ -69,11 +67,8 @@ protected:
     size_t events(const std::string& name);
     const Firebase_Manager_bs::SentEvent* lastEvent(const std::string& name);
 
-    bw::test::TempDir dir_;
-    std::unique_ptr<bw::Engine> engine_;
-    std::unique_ptr<bw::test::LogCapture> log_;
-    bw::ComponentRegistry registry_;
-    std::unique_ptr<bw::ContentLibrary> content_;
+    std::optional<bw::test::TestWorld> world_;
+    bw::test::LogCapture* log_ = nullptr;
     SceneOptions options_;
     bw::SceneObject* carriedBus_ = nullptr;  // the bus the menu handed over
 };

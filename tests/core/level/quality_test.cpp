@@ -2,11 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <memory>
+#include <optional>
 
-#include "app/PlatformSetup.h"
-#include "core/GameStatics.h"
-#include "core/level/EngineSlot.h"
 #include "core/level/HUDFPS.h"
 #include "core/level/M_GameManager.h"
 #include "core/level/inGameQualityChecker.h"
@@ -14,12 +11,10 @@
 #include "core/progress/GameEnum.h"
 #include "core/progress/PlayerPrefs.h"
 #include "menu/pages/WaitingTime.h"
-#include "platform/content/content.h"
 #include "platform/physics/physics.h"
-#include "platform/prefs/prefs.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
-#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
 
 namespace {
 
@@ -39,32 +34,16 @@ const char* kScene = R"({"objects":[
 class QualityTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGameStatics();
-        engine_ = std::make_unique<bw::Engine>();
-        log_ = std::make_unique<bw::test::LogCapture>(*engine_);
-        registry_ = std::make_unique<bw::ComponentRegistry>();
-        const std::string data = dir_.str() + "/" + std::to_string(++run_);
-        auto& prefs = bw::PrefsSystem::install(*engine_, data);
-        PlayerPrefs::bind(&prefs.prefs());
-        bw::PhysicsWorld::install(*engine_);
-        bw::UISystem::of(*engine_);
-        bw::RenderWorld::of(*engine_);
-        EngineSlot::bind(engine_.get());
-        registerPlatformTypes(*registry_);
-        registerCoreTypes(*registry_);
-        content_ = std::make_unique<bw::ContentLibrary>(*engine_, *registry_, data);
+        world_.emplace(bw::test::WorldOptions{.bindEngineSlot = true});
+        engine_ = &world_->engine();
+        log_ = &world_->log();
+        content_ = &world_->content();
         // The level manager, never woken: only whether the level is being driven is read.
         bw::SceneObject* level = engine_->CreateObject("LevelManager");
         level->SetActive(false);
         M_GameManager::max = level->AddComponent<M_GameManager>();
     }
-    void TearDown() override {
-        content_.reset();
-        engine_.reset();
-        log_.reset();
-        PlayerPrefs::bind(nullptr);
-        resetGameStatics();
-    }
+    void TearDown() override { world_.reset(); }
     void open() {
         content_->buildSceneFromString(kScene, "quality.json");
         engine_->stepFrames(1);
@@ -78,12 +57,10 @@ protected:
     // Twenty frames: exactly one of them is judged by the watch (its number a multiple of 20).
     void toJudgedFrame() { engine_->stepFrames(20); }
 
-    bw::test::TempDir dir_;
-    std::unique_ptr<bw::Engine> engine_;
-    std::unique_ptr<bw::test::LogCapture> log_;
-    std::unique_ptr<bw::ComponentRegistry> registry_;
-    int run_ = 0;  // each SetUp stores its settings in a folder of its own
-    std::unique_ptr<bw::ContentLibrary> content_;
+    std::optional<bw::test::TestWorld> world_;  // each SetUp stores its settings in a folder of its own
+    bw::Engine* engine_ = nullptr;
+    bw::test::LogCapture* log_ = nullptr;
+    bw::ContentLibrary* content_ = nullptr;
 };
 
 struct PresetCase {

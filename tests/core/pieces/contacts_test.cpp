@@ -7,7 +7,9 @@
 #include "core/pieces/SavePoints.h"
 #include "core/pieces/SoundManager.h"
 #include "core/pieces/TriggerExplosion.h"
-#include "level_fixture.h"
+#include "dormant_level_fixture.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle.h"
 
 namespace {
@@ -144,8 +146,6 @@ TEST_F(DamageTest, ReviveNeedsTheFullNumberOfHitsAgain) {
 // The bus template's own damage sensor (the trigger named "DashCollider"), with the sensor component
 // put on it when the template does not carry it.
 TEST_F(LevelPiecesTest, BusTemplateSensorCountsCarHits) {
-    bw::RCC_SceneManager::install(engine);
-    bw::registerVehicleTypes(registry);
     CurrentSelection::SelectedLevelTemp = 4;
     auto objs = scene(R"({"objects": [
         {"name": "Canvas", "components": [{"type": "Canvas"}],
@@ -231,13 +231,7 @@ TEST_F(SavePointTest, PassesCountAndTheListedOnesBecomeCurrentWithABurstOnTheBus
     EXPECT_EQ(bus->transform().position(), busAt) << "a save point does not move the bus";
 }
 
-struct ExplosionTest : PiecesTest {
-    void SetUp() override {
-        PiecesTest::SetUp();
-        bw::PhysicsWorld::install(engine);
-        bw::registerPhysicsTypes(registry);
-    }
-};
+using ExplosionTest = PiecesTest;
 
 TEST_F(ExplosionTest, GoesOffOnlyForItsTag) {
     struct Case {

@@ -1,39 +1,22 @@
-// A headless engine with the audio system, the game's registry and a content library for scenes
-// written in the tests.
+// The test world on the game's content (its templates by resource path), for scenes written in the
+// tests.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/GameStatics.h"
 #include "platform/audio/audio.h"
-#include "platform/content/content.h"
-#include "platform/engine/engine.h"
-#include "platform/render/render.h"
-#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
 
 struct PiecesTest : ::testing::Test {
-    bw::Engine engine;
-    bw::ComponentRegistry registry;
-    std::unique_ptr<bw::ContentLibrary> content;
-    std::unique_ptr<bw::test::LogCapture> log;
-
-    void SetUp() override {
-        resetGameStatics();
-        bw::AudioOptions audio;
-        audio.device = bw::AudioDevice::Null;
-        bw::AudioSystem::install(engine, audio);
-        registerCoreTypes(registry);
-        bw::registerAudioTypes(registry);
-        bw::registerRenderTypes(registry);
-        content = std::make_unique<bw::ContentLibrary>(engine, registry, std::string(BW_TEST_CONTENT_DIR));
-        content->install();  // templates by resource path from the game's content folder
-        log = std::make_unique<bw::test::LogCapture>(engine);
-    }
-    void TearDown() override { resetGameStatics(); }
+    bw::test::TestWorld world{{.content = bw::test::Content::Game}};
+    bw::Engine& engine = world.engine();
+    bw::ComponentRegistry& registry = world.registry();
+    bw::ContentLibrary* content = &world.content();
+    bw::test::LogCapture* log = &world.log();
 
     // Builds the root objects of a scene written as JSON.
     std::vector<bw::SceneObject*> scene(const std::string& json) {

@@ -55,13 +55,10 @@ TEST_F(SoundManagerTest, EveryNameTheGamePlaysHasASourceWithTheClipOfThatName) {
 // The built-in list against the clips the synthesis tool writes: every name finds its file.
 TEST(SoundManagerClips, EveryBuiltInNameHasASynthesisedClip) {
 #ifdef BW_SOUNDS_DIR
-    bw::Engine engine;
-    bw::AudioOptions options;
-    options.device = bw::AudioDevice::Null;
-    options.soundsDir = BW_SOUNDS_DIR;
-    bw::AudioSystem& audio = bw::AudioSystem::install(engine, options);
-    bw::test::LogCapture log(engine);
-    auto* manager = engine.CreateObject("Sounds")->AddComponent<SoundManager>();
+    bw::test::TestWorld world({.gameSounds = true});
+    bw::AudioSystem& audio = bw::AudioSystem::of(world.engine());
+    bw::test::LogCapture& log = world.log();
+    auto* manager = world.engine().CreateObject("Sounds")->AddComponent<SoundManager>();
     for (const auto& s : manager->sounds) {
         SCOPED_TRACE(s.name);
         auto clip = audio.loadClip(s.name);

@@ -1,51 +1,33 @@
 #include "play_session.h"
 
-#include "app/PlatformSetup.h"
 #include "core/drive/Autopilot.h"
-#include "core/GameStatics.h"
 #include "core/drive/LevelRoute.h"
-#include "core/progress/PlayerPrefs.h"
-#include "platform/prefs/prefs.h"
-#include "platform/ui/ui.h"
 #include "platform/services/services.h"
+#include "platform/ui/ui.h"
 #include "traffic/AiCars_Manager_bs.h"
 #include "traffic/RecordingDownload.h"
 #include "traffic/StoreRecordings.h"
 
 namespace {
-bw::EngineOptions headless() {
-    bw::EngineOptions o;
-    o.headless = true;
-    o.seed = 1;
+bw::test::WorldOptions sessionWorld(const std::string& dataDir) {
+    bw::test::WorldOptions o;
+    o.dataDir = dataDir;
+    o.content = bw::test::Content::Game;
+    o.gameSounds = true;
+    o.videoDownloads = true;
+    o.logLevel = bw::LogLevel::Off;
+    o.services.emplace();  // the embedded backend on 127.0.0.1, serving the content's file store folder
     return o;
 }
 }  // namespace
 
-PlaySession::PlaySession(const std::string& dataDir) : engine_(headless()) {
-    resetGameStatics();
-    engine_.log().setLevel(bw::LogLevel::Off);
-    registerPlatformTypes(registry_);
-    registerCoreTypes(registry_);
-    PlatformSetup setup;
-    setup.window = false;
-    installPlatform(engine_, setup);
+PlaySession::PlaySession(const std::string& dataDir)
+    : world_(sessionWorld(dataDir)), engine_(world_.engine()) {
     Autopilot::install(engine_);
-    auto& prefs = bw::PrefsSystem::install(engine_, dataDir);
-    PlayerPrefs::bind(&prefs.prefs());
-    content_ = std::make_unique<bw::ContentLibrary>(engine_, registry_, std::string(BW_TEST_CONTENT_DIR));
-    content_->install();
-    // The embedded backend on 127.0.0.1, serving the content's file store folder.
-    bw::ServicesSetup services;
-    services.dataDir = dataDir;
-    services.contentDir = BW_TEST_CONTENT_DIR;
-    StoreRecordings::install(bw::ServicesSystem::install(engine_, services));
+    StoreRecordings::install(*engine_.system<bw::ServicesSystem>());
 }
 
-PlaySession::~PlaySession() {
-    RecordingDownload::fetcher = nullptr;
-    PlayerPrefs::bind(nullptr);
-    resetGameStatics();
-}
+PlaySession::~PlaySession() { RecordingDownload::fetcher = nullptr; }
 
 bool PlaySession::start(int level, int bus, bool autopilot) {
     if (!LevelRun::prepare(engine_, level, bus)) return false;

@@ -1,16 +1,14 @@
-// The play scene run the way the program runs it with --level, --bus and --autopilot: every platform
-// module (headless), the game's classes, stored settings in a folder of the test's, the real content
-// folder, the level and bus chosen as the program's options choose them. The online services are the
-// embedded backend; the level's AI-car recordings are downloaded from its file store before the play
-// scene opens, as the online manager does when a level is chosen in the menu.
+// The play scene run the way the program runs it with --level, --bus and --autopilot: the test world
+// (every platform module, headless) with stored settings in a folder of the test's, the real content
+// folder and sounds, the level and bus chosen as the program's options choose them. The online
+// services are the embedded backend; the level's AI-car recordings are downloaded from its file store
+// before the play scene opens, as the online manager does when a level is chosen in the menu.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "core/level/LevelRun.h"
-#include "platform/content/content.h"
-#include "platform/engine/engine.h"
+#include "tests/support/test_world.h"
 
 class PlaySession {
 public:
@@ -33,9 +31,8 @@ public:
     std::string tap(const std::string& path);
 
 private:
-    bw::Engine engine_;
-    bw::ComponentRegistry registry_;
-    std::unique_ptr<bw::ContentLibrary> content_;
+    bw::test::TestWorld world_;
+    bw::Engine& engine_;
     bool recordingsDownloaded_ = false;
 };
 

@@ -1,49 +1,26 @@
-// A headless menu scene for the motion kit and the menu pages: tweens, the user interface, stored
-// settings in a temporary folder, the game's registry and scenes written as JSON in the tests.
+// A menu scene for the motion kit and the menu pages in the test world, from scenes written as JSON
+// in the tests.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/GameStatics.h"
-#include "core/progress/PlayerPrefs.h"
 #include "core/pieces/SoundManager.h"
+#include "core/progress/PlayerPrefs.h"
 #include "platform/audio/audio.h"
-#include "platform/content/content.h"
-#include "platform/engine/engine.h"
-#include "platform/prefs/prefs.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
-#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
 
 struct MotionTest : ::testing::Test {
-    bw::test::TempDir dir;
-    bw::Engine engine;
-    bw::ComponentRegistry registry;
-    std::unique_ptr<bw::ContentLibrary> content;
-    std::unique_ptr<bw::test::LogCapture> log;
-
-    void SetUp() override {
-        resetGameStatics();
-        bw::AudioOptions audio;
-        audio.device = bw::AudioDevice::Null;
-        bw::AudioSystem::install(engine, audio);
-        bw::TweenSystem::of(engine);
-        bw::UISystem::of(engine);
-        PlayerPrefs::bind(&bw::PrefsSystem::install(engine, dir.str()).prefs());
-        registerCoreTypes(registry);
-        bw::registerUiTypes(registry);
-        bw::registerAudioTypes(registry);
-        content = std::make_unique<bw::ContentLibrary>(engine, registry, dir.str());
-        log = std::make_unique<bw::test::LogCapture>(engine);
-    }
-    void TearDown() override {
-        resetGameStatics();
-        PlayerPrefs::bind(nullptr);
-    }
+    bw::test::TestWorld world;
+    bw::Engine& engine = world.engine();
+    bw::ComponentRegistry& registry = world.registry();
+    bw::ContentLibrary* content = &world.content();
+    bw::test::LogCapture* log = &world.log();
 
     // Builds the root objects of a scene written as JSON (hooks up to OnEnable run at once).
     std::vector<bw::SceneObject*> scene(const std::string& json) {

@@ -1,13 +1,7 @@
 #include "menu_fixture.h"
 
-#include "app/PlatformSetup.h"
-#include "core/level/EngineSlot.h"
 #include "core/pieces/SoundManager.h"
 #include "platform/audio/audio.h"
-#include "platform/physics/physics.h"
-#include "platform/prefs/prefs.h"
-#include "platform/tween/tween.h"
-#include "platform/vehicle/vehicle.h"
 
 namespace menu_test {
 
@@ -230,34 +224,20 @@ std::string menuSceneJson(const MenuOptions& o) {
 }
 
 void MenuFixture::SetUp() {
-    resetGameStatics();
-    engine_ = std::make_unique<bw::Engine>();
-    log_ = std::make_unique<bw::test::LogCapture>(*engine_);
     // A fresh store for every set-up, also when a table test sets up again for each of its cases.
-    auto& prefs = bw::PrefsSystem::install(*engine_, dir_.str() + "/run" + std::to_string(++runs_));
-    PlayerPrefs::bind(&prefs.prefs());
-    bw::PhysicsWorld::install(*engine_);
-    bw::RCC_SceneManager::install(*engine_);
-    bw::AudioOptions audio;
-    audio.device = bw::AudioDevice::Null;
-    auto& sounds = bw::AudioSystem::install(*engine_, audio);
+    world_.emplace(bw::test::WorldOptions{.dataDir = dir_.str() + "/run" + std::to_string(++runs_),
+                                          .bindEngineSlot = true});
+    log_ = &world_->log();
+    content_ = &world_->content();
     for (const auto& s : SoundManager::defaultSounds())
-        sounds.addClip(bw::AudioClip::fromSamples(s.name, 8000, 1, std::vector<float>(16000, 0.1f)));
-    bw::TweenSystem::of(*engine_);
-    bw::UISystem::of(*engine_);
-    bw::RenderWorld::of(*engine_);
-    EngineSlot::bind(engine_.get());
-
-    registerPlatformTypes(registry_);
-    registerCoreTypes(registry_);
-    content_ = std::make_unique<bw::ContentLibrary>(*engine_, registry_, dir_.str());
+        bw::AudioSystem::of(e()).addClip(
+            bw::AudioClip::fromSamples(s.name, 8000, 1, std::vector<float>(16000, 0.1f)));
 }
 
 void MenuFixture::TearDown() {
-    content_.reset();
-    engine_.reset();
-    PlayerPrefs::bind(nullptr);
-    resetGameStatics();
+    log_ = nullptr;
+    content_ = nullptr;
+    world_.reset();
 }
 
 void MenuFixture::openMenu(const MenuOptions& options) {
@@ -270,7 +250,7 @@ void MenuFixture::openMenu(const MenuOptions& options) {
 bw::SceneObject* MenuFixture::find(const std::string& path) {
     auto slash = path.find('/');
     std::string root = path.substr(0, slash);
-    for (bw::SceneObject* r : engine_->roots()) {
+    for (bw::SceneObject* r : e().roots()) {
         if (r->name() != root || r->destroyed()) continue;
         if (slash == std::string::npos) return r;
         if (bw::Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
@@ -309,6 +289,6 @@ void MenuFixture::videoAnswer(bool rewarded) {
     frames(2);
 }
 
-bool MenuFixture::toastShown(const std::string& t) { return bw::UISystem::of(*engine_).toastText() == t; }
+bool MenuFixture::toastShown(const std::string& t) { return bw::UISystem::of(e()).toastText() == t; }
 
 }  // namespace menu_test

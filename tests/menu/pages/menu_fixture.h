@@ -1,12 +1,11 @@
 // A small menu scene for the menu controller, level selection and showroom tests: the controller with
 // its six pages, ten showroom buses (plain bodies), the carousel and its camera, the thumbnails, the
-// performance panel, the level page with twelve buttons, the popups; on a headless engine with real
-// stored settings, physics, tweens, UI, audio and the render world's quality settings.
+// performance panel, the level page with twelve buttons, the popups; in the test world.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "core/progress/GameEnum.h"
@@ -21,11 +20,9 @@
 #include "menu/showroom/car_details_bs.h"
 #include "menu/showroom/carSelectionUI.h"
 #include "monetisation/AdManager.h"
-#include "platform/content/content.h"
-#include "platform/engine/engine.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
-#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
 
 namespace menu_test {
 
@@ -45,7 +42,7 @@ public:
     // Builds the menu scene (its first frame included) and lets the buses appear (0.1 s).
     void openMenu(const MenuOptions& options = {});
 
-    bw::Engine& e() { return *engine_; }
+    bw::Engine& e() { return world_->engine(); }
     UI_manager& ui() { return *UI_manager::_instance; }
     BusSelectionHandler& carousel() { return *get<BusSelectionHandler>("Canvas/CarSelection/Showroom"); }
     bw::SceneObject* find(const std::string& path);
@@ -61,21 +58,20 @@ public:
     std::string buyLabel() { return text("Canvas/CarSelection/BuyButton/Label"); }
     // The showroom bus on show (index into cars), -1 for none or several.
     int busOnShow();
-    void seconds(double s) { engine_->stepSeconds(s); }
-    void frames(int n) { engine_->stepFrames(n); }
+    void seconds(double s) { e().stepSeconds(s); }
+    void frames(int n) { e().stepFrames(n); }
     int coins() { return PlayerPrefs::GetInt(GameEnum::TotalCoins, 0); }
-    bw::QualitySettings& quality() { return bw::RenderWorld::of(*engine_).quality; }
+    bw::QualitySettings& quality() { return bw::RenderWorld::of(e()).quality; }
     // The ad network's answer to the waiting rewarded-video request (delivered a frame later).
     void videoAnswer(bool rewarded);
     // Toast texts shown so far (the UI's toast overlay keeps only the last; the log keeps every one).
     bool toastShown(const std::string& text);
 
     bw::test::TempDir dir_;
-    int runs_ = 0;  // set-ups so far in this test
-    std::unique_ptr<bw::Engine> engine_;
-    std::unique_ptr<bw::test::LogCapture> log_;
-    bw::ComponentRegistry registry_;
-    std::unique_ptr<bw::ContentLibrary> content_;
+    int runs_ = 0;  // set-ups so far in this test, each with a data folder of its own
+    std::optional<bw::test::TestWorld> world_;
+    bw::test::LogCapture* log_ = nullptr;
+    bw::ContentLibrary* content_ = nullptr;
 };
 
 // The scene the fixture builds, as JSON.

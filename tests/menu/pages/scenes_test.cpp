@@ -71,7 +71,7 @@ class GameScenes : public MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        game_ = std::make_unique<bw::ContentLibrary>(*engine_, registry_, MENU_CONTENT_DIR);
+        game_ = std::make_unique<bw::ContentLibrary>(e(), world_->registry(), MENU_CONTENT_DIR);
         game_->install();
     }
     void TearDown() override {

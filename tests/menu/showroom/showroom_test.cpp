@@ -3,6 +3,7 @@
 #include "menu/showroom/Buy.h"
 #include "menu/pages/MenuLinks.h"
 #include "tests/menu/pages/menu_fixture.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/tween/tween.h"
 
@@ -88,15 +89,15 @@ TEST_F(Showroom, CameraWaitsForTheCarouselThenGlidesAndDragsOnlyInTheMiddle) {
     bw::SceneObject* cam = find("Showroom/Camera");
     bw::Vec3 start = cam->transform().position();
     // Drags before any carousel click do not move it.
-    e().input().touchCount = 1;
-    e().input().touches[0] = {0, {640, 360}, {}, bw::TouchPhase::Began};
+    bw::InputSystem& input = bw::InputSystem::install(e());
+    int finger = input.touchDown({640, 360});
     frames(1);
-    e().input().touches[0] = {0, {700, 300}, {}, bw::TouchPhase::Moved};
+    input.touchMove(finger, {700, 300});
     frames(10);
     EXPECT_EQ(cam->transform().position(), start);
     EXPECT_EQ(find("Showroom/Anchor/StaticPos")->transform().localPosition(), bw::Vec3::zero());
-    e().input().touchCount = 0;
-    frames(1);
+    input.touchUp(finger);
+    frames(2);
 
     carousel().OnButtonClick("Next");
     seconds(3);
@@ -116,15 +117,12 @@ TEST_F(Showroom, CameraWaitsForTheCarouselThenGlidesAndDragsOnlyInTheMiddle) {
     for (Case c : {Case{{100, 360}, false}, Case{{640, 50}, false}, Case{{160, 72}, true}}) {
         find("Showroom/Anchor/StaticPos")->transform().setLocalPosition({0.5f, 0.5f, 0});
         camera._targetStartPos = {0.5f, 0.5f, 0};
-        e().input().touchCount = 1;
-        e().input().touches[0] = {0, c.from, {}, bw::TouchPhase::Began};
+        finger = input.touchDown(c.from);
         frames(1);
-        e().input().touches[0] = {0, c.from + bw::Vec2{80, -40}, {}, bw::TouchPhase::Moved};
+        input.touchMove(finger, c.from + bw::Vec2{80, -40});
         frames(1);
-        e().input().touches[0] = {0, c.from + bw::Vec2{80, -40}, {}, bw::TouchPhase::Ended};
-        frames(1);
-        e().input().touchCount = 0;
-        frames(1);
+        input.touchUp(finger);
+        frames(2);  // Ended, then gone
         bw::Vec3 local = find("Showroom/Anchor/StaticPos")->transform().localPosition();
         EXPECT_EQ(local == bw::Vec3::zero(), c.moves) << c.from.x << "," << c.from.y;
         EXPECT_FALSE(camera._bIsTouch);

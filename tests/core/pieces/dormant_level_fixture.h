@@ -1,15 +1,11 @@
-// The pieces fixture with physics and UI, plus the level manager and the level data made but never
-// woken (registered by hand): the pieces read and write their fields as in the play scene, without
-// a level being loaded.
+// The pieces fixture plus the level manager and the level data made but never woken (registered by
+// hand): the pieces read and write their fields as in the play scene, without a level being loaded.
 #pragma once
 
 #include "core/level/M_GameManager.h"
 #include "core/level/M_PlayerController.h"
 #include "core/level/MissionController.h"
 #include "pieces_fixture.h"
-#include "platform/physics/physics.h"
-#include "platform/tween/tween.h"
-#include "platform/ui/ui.h"
 
 struct LevelPiecesTest : PiecesTest {
     M_GameManager* gm = nullptr;
@@ -18,11 +14,6 @@ struct LevelPiecesTest : PiecesTest {
 
     void SetUp() override {
         PiecesTest::SetUp();
-        bw::PhysicsWorld::install(engine);
-        bw::TweenSystem::of(engine);
-        bw::RenderWorld::of(engine);
-        bw::registerPhysicsTypes(registry);
-        bw::registerUiTypes(registry);
         gm = dormant<M_GameManager>("LevelManager");
         M_GameManager::max = gm;
         mission = dormant<MissionController>("Level");
