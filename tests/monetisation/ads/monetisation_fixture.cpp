@@ -1,53 +1,24 @@
 #include "monetisation_fixture.h"
 
-#include "app/PlatformSetup.h"
-#include "platform/prefs/prefs.h"
-#include "platform/tween/tween.h"
-
 namespace monetisation_test {
-
-void MonetisationFixture::SetUp() { resetGameStatics(); }
 
 void MonetisationFixture::TearDown() { shutDown(); }
 
-void MonetisationFixture::shutDown() {
-    content_.reset();
-    engine_.reset();
-    log_.reset();
-    PlayerPrefs::bind(nullptr);
-    EngineSlot::resetStatics();
-    resetGameStatics();
-}
+// What a kill leaves is what a shut-down leaves: the settings of frames already ended are
+// committed, nothing else (no last frame runs either way).
+void MonetisationFixture::shutDown() { world_.reset(); }
 
-void MonetisationFixture::launch(const Launch& l, bool kill) {
-    if (engine_) {
-        if (kill) {
-            // What a kill leaves: the settings of frames already ended are committed, nothing else.
-            content_.reset();
-            engine_.reset();
-        }
-        shutDown();
-    }
-    engine_ = std::make_unique<bw::Engine>();
-    log_ = std::make_unique<bw::test::LogCapture>(*engine_);
-    auto& prefs = bw::PrefsSystem::install(*engine_, data_);
-    PlayerPrefs::bind(&prefs.prefs());
-    bw::TweenSystem::of(*engine_);
-    bw::UISystem::of(*engine_);
-    EngineSlot::bind(engine_.get());
-    bw::DeviceService::install(*engine_, {false, data_ + "/installed-apps.txt"});
-    bw::HouseAdNetwork::install(*engine_, l.ads);
-    bw::StoreOptions so;
-    so.dataDir = data_;
-    so.catalogueFile = std::string(MONETISATION_CONTENT_DIR) + "/store/catalogue.json";
-    so.config = l.store;
-    bw::LocalStore::install(*engine_, so);
-    if (!registered_) {
-        registerPlatformTypes(registry_);
-        registerCoreTypes(registry_);
-        registered_ = true;
-    }
-    content_ = std::make_unique<bw::ContentLibrary>(*engine_, registry_, MONETISATION_CONTENT_DIR);
+void MonetisationFixture::launch(const Launch& l, bool) {
+    shutDown();
+    world_.emplace(bw::test::WorldOptions{.dataDir = data_,
+                                          .content = bw::test::Content::GameFiles,
+                                          .bindEngineSlot = true,
+                                          .device = true,
+                                          .ads = l.ads,
+                                          .store = l.store});
+    log_ = &world_->log();
+    engine_ = &world_->engine();
+    content_ = &world_->content();
     engine_->addScene({"Start", 0, [this](bw::Engine&) { content_->buildSceneFile("scenes/Start.json"); }});
     engine_->addScene({"MainMenu", 1, [](bw::Engine& en) { en.CreateObject("MenuRoot"); }});
     engine_->LoadSceneNow("Start");

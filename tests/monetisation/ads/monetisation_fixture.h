@@ -1,11 +1,11 @@
-// The game's start scene from content on a headless engine with real stored settings, tweens, the UI,
-// the house-ad network (ready 0.5 s after start), the local store with the game's catalogue and the
-// device service as a recorder. A stand-in menu scene sits at build index 1.
+// The game's start scene from content in the test world with the house-ad network (ready 0.5 s after
+// start), the local store with the game's catalogue and the device service as a recorder. A stand-in
+// menu scene sits at build index 1.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "core/GameStatics.h"
@@ -15,11 +15,9 @@
 #include "monetisation/AdManager.h"
 #include "monetisation/CallbacksController.h"
 #include "monetisation/InAppController.h"
-#include "platform/content/content.h"
-#include "platform/engine/engine.h"
 #include "platform/services/services.h"
 #include "platform/ui/ui.h"
-#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
 
 namespace monetisation_test {
 
@@ -39,7 +37,6 @@ struct Launch {
 
 class MonetisationFixture : public ::testing::Test {
 protected:
-    void SetUp() override;
     void TearDown() override;
 
 public:
@@ -76,11 +73,10 @@ public:
     int installs_ = 0;
 
 private:
-    std::unique_ptr<bw::Engine> engine_;
-    std::unique_ptr<bw::test::LogCapture> log_;
-    bw::ComponentRegistry registry_;
-    std::unique_ptr<bw::ContentLibrary> content_;
-    bool registered_ = false;
+    std::optional<bw::test::TestWorld> world_;
+    bw::Engine* engine_ = nullptr;
+    bw::test::LogCapture* log_ = nullptr;
+    bw::ContentLibrary* content_ = nullptr;
 };
 
 }  // namespace monetisation_test

@@ -34,9 +34,9 @@ Spin makeSpin(SmallPieces& t) {
 }
 
 TEST_F(SmallPieces, TheSpinCountsDownFromItsCooldownAndThenIsReady) {
-    SpinReward::ticksNow = &testTicks;
-    clockTicks = 1000 * kSecond;
     launch();
+    SpinReward::ticksNow = &testTicks;  // a launch starts with the game's own statics
+    clockTicks = 1000 * kSecond;
     Spin s = makeSpin(*this);
     EXPECT_TRUE(s.button->interactable) << "no LastSpin stored: ready at once";
     EXPECT_TRUE(s.spin->IsChestReady());
@@ -61,9 +61,9 @@ TEST_F(SmallPieces, TheSpinCountsDownFromItsCooldownAndThenIsReady) {
 }
 
 TEST_F(SmallPieces, AStoredSpinKeepsTheButtonRestingAtTheNextLaunch) {
-    SpinReward::ticksNow = &testTicks;
-    clockTicks = 2000 * kSecond;
     launch();
+    SpinReward::ticksNow = &testTicks;  // a launch starts with the game's own statics
+    clockTicks = 2000 * kSecond;
     PlayerPrefs::SetString("LastSpin", std::to_string(2000 * kSecond - 2 * kSecond));
     Spin s = makeSpin(*this);
     EXPECT_FALSE(s.button->interactable);

@@ -14,9 +14,9 @@
 #include "core/progress/PlayerPrefs.h"
 #include "monetisation/AdManager.h"
 #include "online/Firebase_Manager_bs.h"
-#include "platform/prefs/prefs.h"
 #include "platform/services/services.h"
-#include "tests/support/test_support.h"
+#include "platform/ui/ui.h"
+#include "tests/support/test_world.h"
 
 namespace {
 
@@ -26,8 +26,9 @@ using Values = std::map<std::string, std::string, std::less<>>;
 struct OnlineFixture : ::testing::Test {
     bw::test::TempDir tmp;
     std::string dataDir = (tmp.path() / "data").string();
-    std::unique_ptr<bw::Engine> engine;
-    std::unique_ptr<bw::test::LogCapture> log;
+    std::optional<bw::test::TestWorld> world;
+    bw::Engine* engine = nullptr;
+    bw::test::LogCapture* log = nullptr;
     bw::ServicesSystem* services = nullptr;
     F* fm = nullptr;
 
@@ -35,25 +36,19 @@ struct OnlineFixture : ::testing::Test {
     void TearDown() override { shutDown(); }
 
     void boot(const std::string& servicesJson = "") {
-        resetGameStatics();
         std::filesystem::create_directories(dataDir);
         if (!servicesJson.empty())
             std::ofstream(std::filesystem::path(dataDir) / "services.json") << servicesJson;
-        engine = std::make_unique<bw::Engine>();
-        log = std::make_unique<bw::test::LogCapture>(*engine);
-        PlayerPrefs::bind(&bw::PrefsSystem::install(*engine, dataDir).prefs());
-        EngineSlot::bind(engine.get());
         bw::ServicesSetup setup;
-        setup.dataDir = dataDir;
         setup.contentDir = (tmp.path() / "content").string();
-        services = &bw::ServicesSystem::install(*engine, setup);
+        world.emplace(bw::test::WorldOptions{.dataDir = dataDir, .bindEngineSlot = true, .services = setup});
+        engine = &world->engine();
+        log = &world->log();
+        services = engine->system<bw::ServicesSystem>();
     }
     void shutDown() {
-        PlayerPrefs::bind(nullptr);
-        EngineSlot::bind(nullptr);
         fm = nullptr;
-        engine.reset();
-        resetGameStatics();
+        world.reset();
     }
     void remoteTemplate(const Values& values) {
         nlohmann::json params = nlohmann::json::object();
@@ -203,7 +198,7 @@ TEST_F(OnlineFixture, RemoteValuesInTheirForms) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         resetGameStatics();
-        EngineSlot::bind(engine.get());
+        EngineSlot::bind(engine);
         fm->readingDone = 0;
         EXPECT_TRUE(read(c.values));
         EXPECT_EQ(fm->readingDone, 1);
@@ -221,7 +216,7 @@ TEST_F(OnlineFixture, AnIntThatDoesNotParseEndsTheReadingThere) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         resetGameStatics();
-        EngineSlot::bind(engine.get());
+        EngineSlot::bind(engine);
         fm->readingDone = 0;
         EXPECT_FALSE(read({{c.key, c.value}, {"needbanner", "yes"}, {"needVAdBWK", "yes"}}));
         EXPECT_EQ(fm->readingDone, 0);
@@ -230,7 +225,7 @@ TEST_F(OnlineFixture, AnIntThatDoesNotParseEndsTheReadingThere) {
     }
     // Addelay counts from two characters on; exita with "rew" preloads nothing.
     resetGameStatics();
-    EngineSlot::bind(engine.get());
+    EngineSlot::bind(engine);
     log->lines.clear();
     EXPECT_TRUE(read({{"Addelay", "5"}, {"exita", "rewarded"}}));
     EXPECT_FALSE(log->contains("Loading IronSource ExitA"));
@@ -289,8 +284,8 @@ TEST_F(OnlineFixture, DeepLinksCarryPromotionCodesAndTheTesterWord) {
     EXPECT_EQ(PlayerPrefs::GetInt("glimmerqa"), 1000);
     EXPECT_TRUE(log->contains("Received dynamic link https://brindlewick.page.link/?code=SPRINGBUS"));
     engine->stepSeconds(5.5);  // checkPromo runs 5 s after the reading
-    EXPECT_TRUE(log->contains("All Cars are unlocked"));
-    EXPECT_FALSE(log->contains("All Levels are unlocked"));  // the other code is not in the link
+    // The last toast on screen: the cars' (the levels' would follow it, but that code is not in the link).
+    EXPECT_EQ(bw::UISystem::of(*engine).toastText(), "Congratulation..!\nAll Cars are unlocked..! Enjoy..!");
 }
 
 TEST_F(OnlineFixture, TheTesterKeyAloneSetsTesterMode) {

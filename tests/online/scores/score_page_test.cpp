@@ -16,53 +16,39 @@
 #include "core/progress/PlayerPrefs.h"
 #include "online/NotificationController.h"
 #include "online/PlayerScores.h"
-#include "platform/prefs/prefs.h"
 #include "platform/services/services.h"
 #include "platform/ui/ui.h"
-#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
 
 namespace {
-
-// The game's content (the database seed holds the promotion records "bus1".."bus3").
-std::string gameContent() {
-    const char* dir = std::getenv("BW_CONTENT_DIR");
-    return dir ? dir : "content";
-}
 
 struct ScorePageFixture : ::testing::Test {
     bw::test::TempDir tmp;
     std::string dataDir = (tmp.path() / "data").string();
-    std::unique_ptr<bw::Engine> engine;
-    std::unique_ptr<bw::test::LogCapture> log;
+    std::optional<bw::test::TestWorld> world;
+    bw::Engine* engine = nullptr;
+    bw::test::LogCapture* log = nullptr;
     bw::ServicesSystem* services = nullptr;
 
     void SetUp() override { boot(); }
     void TearDown() override { shutDown(); }
 
     void boot(const std::string& servicesJson = "") {
-        resetGameStatics();
         std::filesystem::create_directories(dataDir);
         if (!servicesJson.empty())
             std::ofstream(std::filesystem::path(dataDir) / "services.json") << servicesJson;
-        bw::EngineOptions eo;
-        eo.headless = true;
-        engine = std::make_unique<bw::Engine>(eo);
-        log = std::make_unique<bw::test::LogCapture>(*engine);
-        PlayerPrefs::bind(&bw::PrefsSystem::install(*engine, dataDir).prefs());
-        EngineSlot::bind(engine.get());
-        bw::ServicesSetup setup;
-        setup.dataDir = dataDir;
-        setup.contentDir = gameContent();
-        services = &bw::ServicesSystem::install(*engine, setup);
-        bw::UISystem::of(*engine);
+        // The backend serves the game's content (its database seed holds the promotion records
+        // "bus1".."bus3").
+        world.emplace(bw::test::WorldOptions{.dataDir = dataDir,
+                                             .content = bw::test::Content::GameFiles,
+                                             .bindEngineSlot = true,
+                                             .services = bw::ServicesSetup{}});
+        engine = &world->engine();
+        log = &world->log();
+        services = engine->system<bw::ServicesSystem>();
         engine->CreateObject("Canvas")->AddComponent<bw::Canvas>();
     }
-    void shutDown() {
-        PlayerPrefs::bind(nullptr);
-        EngineSlot::bind(nullptr);
-        engine.reset();
-        resetGameStatics();
-    }
+    void shutDown() { world.reset(); }
 
     bw::Text* label(const char* name, bw::SceneObject* parent) {
         bw::SceneObject* o = engine->CreateObject(name, &parent->transform());

@@ -21,11 +21,10 @@
 #include "online/BWK_VideoAd_bs.h"
 #include "online/Firebase_Manager_bs.h"
 #include "platform/net/net.h"
-#include "platform/prefs/prefs.h"
 #include "platform/services/services.h"
 #include "platform/ui/ui.h"
 #include "platform/video/video.h"
-#include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
 
 namespace {
 
@@ -89,18 +88,15 @@ std::string record(const std::string& vlink, const std::string& goTo, const std:
 class VideoAdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGameStatics();
-        engine = std::make_unique<bw::Engine>();
-        log = std::make_unique<bw::test::LogCapture>(*engine);
-        auto& prefs = bw::PrefsSystem::install(*engine, dir.str());
-        PlayerPrefs::bind(&prefs.prefs());
-        bw::UISystem::of(*engine);
-        bw::VideoSystem::of(*engine);
-        EngineSlot::bind(engine.get());
         // The desktop's install check reads the data folder's list of installed package ids.
-        const std::string apps = dir.str() + "/installed-apps.txt";
-        std::ofstream(apps) << installedApps();
-        device = &bw::DeviceService::install(*engine, {false, apps});
+        std::ofstream(dir.str() + "/installed-apps.txt") << installedApps();
+        world.emplace(bw::test::WorldOptions{.dataDir = dir.str(),
+                                             .content = bw::test::Content::GameFiles,
+                                             .bindEngineSlot = true,
+                                             .device = true});
+        engine = &world->engine();
+        log = &world->log();
+        device = bw::DeviceService::of(*engine);
         Firebase_Manager_bs::bwkVinThisLevels = {"0", "1", "2"};
         Firebase_Manager_bs::firebaseInitialized = true;  // the remote values have been read
 
@@ -112,11 +108,7 @@ protected:
         canvas->AddComponent<bw::Canvas>();
     }
 
-    void TearDown() override {
-        engine.reset();
-        PlayerPrefs::bind(nullptr);
-        resetGameStatics();
-    }
+    void TearDown() override { world.reset(); }
 
     virtual std::string installedApps() { return ""; }
 
@@ -164,8 +156,9 @@ protected:
 
     RecordServer server;  // stops after the engine's HTTP client is gone
     bw::test::TempDir dir;
-    std::unique_ptr<bw::Engine> engine;
-    std::unique_ptr<bw::test::LogCapture> log;
+    std::optional<bw::test::TestWorld> world;
+    bw::Engine* engine = nullptr;
+    bw::test::LogCapture* log = nullptr;
     bw::VideoPlayer* player = nullptr;
     BWK_VideoAd_bs* video = nullptr;
     bw::SceneObject* canvas = nullptr;
