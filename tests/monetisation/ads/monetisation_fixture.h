@@ -41,7 +41,7 @@ protected:
 
 public:
     // A launch of the game on this fixture's data folder; a second call is the next launch (the
-    // engine of the first is shut down first, without a last frame when kill is set).
+    // engine of the first is shut down first, without a last frame; `kill` only names that case).
     void launch(const Launch& l = {}, bool kill = false);
     void shutDown();
     // The next launches use a fresh data folder (a new install).
