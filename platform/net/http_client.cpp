@@ -87,7 +87,9 @@ void setUp(Job& job) {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // whatever curl can decode
+    // gzip, not brotli: a server compressing with brotli at its default level (cpp-httplib, the
+    // embedded backend) spends seconds of processor time on a few hundred kilobytes of recordings.
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
 
     std::string method = upper(r.method);
     if (method == "HEAD") {

@@ -5,44 +5,36 @@
 #include <chrono>
 #include <cmath>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
+#include "ffmpeg_api.h"
 
 namespace bw::video::detail {
 
 namespace {
 
+// The opened libraries; only called once run() has loaded them.
+const Ffmpeg& ff() { return *loadFfmpeg(nullptr); }
+
 std::string avError(int code) {
     std::array<char, AV_ERROR_MAX_STRING_SIZE> buf{};
-    av_strerror(code, buf.data(), buf.size());
+    ff().av_strerror(code, buf.data(), buf.size());
     return buf.data();
-}
-
-void quietFfmpeg() {
-    static std::once_flag once;
-    // FFmpeg would write its own complaints to stderr; the player reports failures itself.
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
 // Owners for FFmpeg's objects, so every way out of the worker frees them.
 struct FormatCloser {
-    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+    void operator()(AVFormatContext* f) const { ff().avformat_close_input(&f); }
 };
 struct CodecCloser {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+    void operator()(AVCodecContext* c) const { ff().avcodec_free_context(&c); }
 };
 struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+    void operator()(AVPacket* p) const { ff().av_packet_free(&p); }
 };
 struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+    void operator()(AVFrame* f) const { ff().av_frame_free(&f); }
 };
 struct ScaleFree {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
+    void operator()(SwsContext* s) const { ff().sws_freeContext(s); }
 };
 
 int even(int v) { return std::max(2, v & ~1); }
@@ -92,7 +84,6 @@ Decoder::~Decoder() { stop(); }
 
 void Decoder::start(std::string path, DecoderSettings settings) {
     stop();
-    quietFfmpeg();
     settings.ringFrames = std::clamp(settings.ringFrames, 2, 16);
     Shared& s = *s_;
     s.path = std::move(path);
@@ -209,24 +200,26 @@ void Decoder::run() {
         return s.stop;
     };
 
+    std::string unloadable;
+    if (!loadFfmpeg(&unloadable)) return fail(unloadable);
     AVFormatContext* rawFmt = nullptr;
-    int r = avformat_open_input(&rawFmt, path.c_str(), nullptr, nullptr);
+    int r = ff().avformat_open_input(&rawFmt, path.c_str(), nullptr, nullptr);
     if (r < 0) return fail("not a video file (" + avError(r) + ")");
     std::unique_ptr<AVFormatContext, FormatCloser> fmt(rawFmt);
-    r = avformat_find_stream_info(fmt.get(), nullptr);
+    r = ff().avformat_find_stream_info(fmt.get(), nullptr);
     if (r < 0) return fail("not a video file (" + avError(r) + ")");
-    int si = av_find_best_stream(fmt.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    int si = ff().av_find_best_stream(fmt.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (si < 0) return fail("the file has no video stream");
     AVStream* st = fmt->streams[si];
-    std::string codecName = avcodec_get_name(st->codecpar->codec_id);
-    const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+    std::string codecName = ff().avcodec_get_name(st->codecpar->codec_id);
+    const AVCodec* codec = ff().avcodec_find_decoder(st->codecpar->codec_id);
     if (!codecSupported(codecName) || !codec) return fail("unsupported codec " + codecName);
-    std::unique_ptr<AVCodecContext, CodecCloser> ctx(avcodec_alloc_context3(codec));
+    std::unique_ptr<AVCodecContext, CodecCloser> ctx(ff().avcodec_alloc_context3(codec));
     if (!ctx) return fail("cannot make a decoder for " + codecName);
-    r = avcodec_parameters_to_context(ctx.get(), st->codecpar);
+    r = ff().avcodec_parameters_to_context(ctx.get(), st->codecpar);
     if (r < 0) return fail("cannot set up the " + codecName + " decoder (" + avError(r) + ")");
     ctx->thread_count = std::max(1, cfg.threads);
-    r = avcodec_open2(ctx.get(), codec, nullptr);
+    r = ff().avcodec_open2(ctx.get(), codec, nullptr);
     if (r < 0) return fail("cannot open the " + codecName + " decoder (" + avError(r) + ")");
     if (ctx->width <= 0 || ctx->height <= 0) return fail("the video has no picture size");
 
@@ -243,7 +236,7 @@ void Decoder::run() {
         info.width = even(static_cast<int>(std::lround(ctx->width * scale)));
         info.height = even(static_cast<int>(std::lround(ctx->height * scale)));
     }
-    AVRational rate = av_guess_frame_rate(fmt.get(), st, nullptr);
+    AVRational rate = ff().av_guess_frame_rate(fmt.get(), st, nullptr);
     if (rate.num > 0 && rate.den > 0) info.frameDuration = av_q2d(av_inv_q(rate));
     if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0)
         info.duration = static_cast<double>(fmt->duration) / AV_TIME_BASE;
@@ -256,8 +249,8 @@ void Decoder::run() {
     }
     s.cv.notify_all();
 
-    std::unique_ptr<AVPacket, PacketFree> pkt(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
+    std::unique_ptr<AVPacket, PacketFree> pkt(ff().av_packet_alloc());
+    std::unique_ptr<AVFrame, FrameFree> frame(ff().av_frame_alloc());
     std::unique_ptr<SwsContext, ScaleFree> sws;
     if (!pkt || !frame) return fail("out of memory");
     const int64_t startPts = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
@@ -287,9 +280,9 @@ void Decoder::run() {
             s.freeSlots.pop_back();
         }
         DecodedFrame& out = s.slots[static_cast<size_t>(slot)];
-        sws.reset(sws_getCachedContext(sws.release(), f->width, f->height,
-                                       static_cast<AVPixelFormat>(f->format), info.width, info.height,
-                                       AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+        sws.reset(ff().sws_getCachedContext(sws.release(), f->width, f->height,
+                                            static_cast<AVPixelFormat>(f->format), info.width, info.height,
+                                            AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
         if (sws) {
             // The texture's rows go bottom to top: write the last row first.
             const int stride = info.width * 4;
@@ -297,7 +290,7 @@ void Decoder::run() {
                 out.rgba.data() + static_cast<size_t>(info.height - 1) * static_cast<size_t>(stride), nullptr,
                 nullptr, nullptr};
             int dstStride[4] = {-stride, 0, 0, 0};
-            sws_scale(sws.get(), f->data, f->linesize, 0, f->height, dst, dstStride);
+            ff().sws_scale(sws.get(), f->data, f->linesize, 0, f->height, dst, dstStride);
         }
         out.time = loopOffset + t;
         out.loop = loop;
@@ -314,7 +307,7 @@ void Decoder::run() {
     // Takes every picture the decoder has ready. False when asked to stop.
     auto drain = [&]() -> bool {
         for (;;) {
-            int rr = avcodec_receive_frame(ctx.get(), frame.get());
+            int rr = ff().avcodec_receive_frame(ctx.get(), frame.get());
             if (rr == AVERROR(EAGAIN) || rr == AVERROR_EOF) return true;
             if (rr < 0) {
                 ++decodeErrors;
@@ -322,16 +315,16 @@ void Decoder::run() {
                 return true;
             }
             bool go = emit(frame.get());
-            av_frame_unref(frame.get());
+            ff().av_frame_unref(frame.get());
             if (!go) return false;
         }
     };
 
     for (;;) {
         if (stopping()) return;
-        r = av_read_frame(fmt.get(), pkt.get());
-        if (r == AVERROR_EOF || (r < 0 && fmt->pb && avio_feof(fmt->pb))) {
-            avcodec_send_packet(ctx.get(), nullptr);
+        r = ff().av_read_frame(fmt.get(), pkt.get());
+        if (r == AVERROR_EOF || (r < 0 && fmt->pb && ff().avio_feof(fmt->pb))) {
+            ff().avcodec_send_packet(ctx.get(), nullptr);
             if (!drain()) return;
             if ((expected > 0 && passFrames < expected) || (decodeErrors > 0 && passFrames > 0))
                 return fail("the video file is truncated or damaged (" + std::to_string(passFrames) + " of " +
@@ -347,9 +340,9 @@ void Decoder::run() {
                 s.cv.notify_all();
                 return;
             }
-            r = av_seek_frame(fmt.get(), si, startPts, AVSEEK_FLAG_BACKWARD);
+            r = ff().av_seek_frame(fmt.get(), si, startPts, AVSEEK_FLAG_BACKWARD);
             if (r < 0) return fail("cannot start the video again (" + avError(r) + ")");
-            avcodec_flush_buffers(ctx.get());
+            ff().avcodec_flush_buffers(ctx.get());
             loopOffset += passEnd;
             passEnd = 0;
             passFrames = 0;
@@ -358,11 +351,11 @@ void Decoder::run() {
         }
         if (r < 0) return fail("cannot read the video (" + avError(r) + ")");
         if (pkt->stream_index != si) {
-            av_packet_unref(pkt.get());
+            ff().av_packet_unref(pkt.get());
             continue;
         }
-        r = avcodec_send_packet(ctx.get(), pkt.get());
-        av_packet_unref(pkt.get());
+        r = ff().avcodec_send_packet(ctx.get(), pkt.get());
+        ff().av_packet_unref(pkt.get());
         if (r < 0 && r != AVERROR(EAGAIN)) {
             ++decodeErrors;
             lastDecodeError = avError(r);
