@@ -229,7 +229,10 @@ public:
     ~AudioSystem() override;
 
     // --- Clips ---
-    void setSoundsDir(std::string dir) { options_.soundsDir = std::move(dir); }
+    void setSoundsDir(std::string dir) {
+        options_.soundsDir = std::move(dir);
+        asked_.clear();
+    }
     const std::string& soundsDir() const { return options_.soundsDir; }
     // A clip by sound name or path: a clip added with addClip under that name, else a WAV file
     // (".wav" is added to a name without an extension; relative paths are inside the sounds
@@ -271,6 +274,7 @@ private:
     void publish();
     void computeGains(const AudioSource& s, const AudioListener* l, float& left, float& right) const;
     void retain(const std::shared_ptr<AudioClip>& clip);
+    std::shared_ptr<AudioClip> findOrLoad(std::string_view pathOrName);
     void addListener(AudioListener* l);
     void removeListener(AudioListener* l);
     void removeSource(AudioSource& s);
@@ -286,8 +290,15 @@ private:
     uint64_t releaseCounter_ = 0;
     bool warnedVoices_ = false;
     bool warnedListeners_ = false;
-    std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;  // by resolved path; null: failed
-    std::unordered_map<std::string, std::shared_ptr<AudioClip>> named_;  // added in code, by name
+    // Looked up by string_view, so that finding a clip already loaded builds no string.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    using ClipMap = std::unordered_map<std::string, std::shared_ptr<AudioClip>, TextHash, std::equal_to<>>;
+    ClipMap clips_;  // by resolved path; null: failed
+    ClipMap named_;  // added in code, by name
+    ClipMap asked_;  // what loadClip gave for the exact text it was asked with (a sound played again)
     std::vector<std::shared_ptr<AudioClip>> retained_;  // every clip a voice has used: outlives the mixer
     std::unique_ptr<audio::detail::VoiceRenderer> renderer_;
     std::unique_ptr<audio::detail::SdlAudioDevice> device_;

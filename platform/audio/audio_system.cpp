@@ -68,7 +68,14 @@ AudioSystem::~AudioSystem() {
 
 std::shared_ptr<AudioClip> AudioSystem::loadClip(std::string_view pathOrName) {
     if (pathOrName.empty()) return nullptr;
-    if (auto it = named_.find(std::string(pathOrName)); it != named_.end()) return it->second;
+    if (auto it = asked_.find(pathOrName); it != asked_.end()) return it->second;
+    auto clip = findOrLoad(pathOrName);
+    asked_.emplace(std::string(pathOrName), clip);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioSystem::findOrLoad(std::string_view pathOrName) {
+    if (auto it = named_.find(pathOrName); it != named_.end()) return it->second;
     std::string path(pathOrName);
     size_t slash = path.find_last_of('/');
     size_t dot = path.rfind('.');
@@ -83,7 +90,9 @@ std::shared_ptr<AudioClip> AudioSystem::loadClip(std::string_view pathOrName) {
 }
 
 void AudioSystem::addClip(std::shared_ptr<AudioClip> clip) {
-    if (clip) named_[clip->name()] = std::move(clip);
+    if (!clip) return;
+    asked_.clear();  // a name asked for before may mean this clip now
+    named_.insert_or_assign(clip->name(), std::move(clip));
 }
 
 void AudioSystem::retain(const std::shared_ptr<AudioClip>& clip) {

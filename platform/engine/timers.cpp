@@ -1,5 +1,12 @@
 // Delayed calls by name and timed routines.
 #include <algorithm>
+#include <cstddef>
+#include <new>
+#include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "bw_assert.h"
 #include "engine.h"
@@ -13,6 +20,97 @@ bool later(const auto& a, const auto& b) {  // heap order: earliest (due, seq) o
     return a.seq > b.seq;
 }
 }  // namespace
+
+// --- Routine frames ----------------------------------------------------------------------------
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+void poison(void* p, std::size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
+void unpoison(void* p, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
+#else
+void poison(void*, std::size_t) {}
+void unpoison(void*, std::size_t) {}
+#endif
+
+// Free coroutine frames of this thread, one list per 64-byte size class; larger frames go to the
+// heap each time. A list keeps at most kFramesKept frames, so a burst of routines is not held on to.
+class FramePool {
+public:
+    static constexpr std::size_t kGrain = 64;
+    static constexpr std::size_t kClasses = 32;  // frames up to 2 KB
+    static constexpr int kFramesKept = 64;
+
+    ~FramePool();
+    void* take(std::size_t size) {
+        std::size_t c = classOf(size);
+        if (c >= kClasses) return ::operator new(size);
+        List& l = lists_[c];
+        if (!l.head) return ::operator new((c + 1) * kGrain);
+        --l.count;
+        Free* f = l.head;
+        unpoison(f, (c + 1) * kGrain);
+        l.head = f->next;
+        return f;
+    }
+    void give(void* frame, std::size_t size) noexcept {
+        std::size_t c = classOf(size);
+        if (c >= kClasses || lists_[c].count >= kFramesKept) {
+            ::operator delete(frame);
+            return;
+        }
+        List& l = lists_[c];
+        l.head = new (frame) Free{l.head};
+        ++l.count;
+        // The sanitizer still reports a frame used after its routine ended (beyond the link).
+        poison(static_cast<char*>(frame) + sizeof(Free), (c + 1) * kGrain - sizeof(Free));
+    }
+
+private:
+    struct Free {
+        Free* next;
+    };
+    struct List {
+        Free* head = nullptr;
+        int count = 0;
+    };
+    static std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
+    List lists_[kClasses];
+};
+
+// Set once the thread's pool is gone: a frame freed after that (an engine that outlives the
+// thread's locals) goes straight to the heap. Trivially destructible, so always readable.
+thread_local bool tFramePoolGone = false;
+
+FramePool::~FramePool() {
+    for (std::size_t c = 0; c < kClasses; ++c)
+        while (Free* f = lists_[c].head) {
+            unpoison(f, (c + 1) * kGrain);
+            lists_[c].head = f->next;
+            ::operator delete(f);
+        }
+    tFramePoolGone = true;
+}
+
+FramePool& framePool() {
+    thread_local FramePool pool;
+    return pool;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    if (tFramePoolGone) return ::operator new(size);
+    return framePool().take(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (tFramePoolGone) {
+        ::operator delete(frame);
+        return;
+    }
+    framePool().give(frame, size);
+}
 
 // --- Delayed calls -----------------------------------------------------------------------------
 
@@ -69,10 +167,20 @@ Routine::Handle leafOf(Routine::Handle h) {
     return h;
 }
 void destroyChain(Routine::Handle root) {
-    // Children first: each frame's locals may refer to its parent's.
-    std::vector<Routine::Handle> chain;
-    for (auto h = root; h; h = h.promise().child) chain.push_back(h);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->destroy();
+    // Children first: each frame's locals may refer to its parent's. Chains are a few frames deep,
+    // so walking down again for each one costs less than a list would.
+    while (root) {
+        Routine::Handle parent{}, h = root;
+        while (h.promise().child) {
+            parent = h;
+            h = h.promise().child;
+        }
+        if (parent)
+            parent.promise().child = {};
+        else
+            root = {};
+        h.destroy();
+    }
 }
 }  // namespace
 
@@ -93,6 +201,8 @@ RoutineHandle Component::StartRoutine(Routine r) {
     } else {
         slot = static_cast<uint32_t>(e.routines_.size());
         e.routines_.push_back({});
+        // Every slot can come back to the free list without it growing in steady play.
+        e.freeRoutineSlots_.reserve(e.routines_.capacity());
     }
     auto& s = e.routines_[slot];
     s.root = h;

@@ -208,6 +208,17 @@ TEST_F(ClipFiles, NamesAndPathsAreLoadedOnceFromTheSoundsFolder) {
     EXPECT_EQ(audio.loadClip("Horn"), made);
 }
 
+TEST_F(ClipFiles, ANameAskedBeforeTheSoundsFolderChangesIsLookedUpInTheNewOne) {
+    audio.setSoundsDir(dir.str());
+    EXPECT_FALSE(audio.loadClip("Horn"));  // not there yet
+    std::filesystem::create_directories(dir.path() / "other");
+    write("other/Horn.wav", kGood);
+    audio.setSoundsDir(dir.str() + "/other");
+    auto clip = audio.loadClip("Horn");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->frames(), 100u);
+}
+
 TEST_F(ClipFiles, ABrokenFileIsReportedOnceAndNothingCrashes) {
     test::LogCapture log(engine);
     write("bad.wav", truncated(kGood, 10));
