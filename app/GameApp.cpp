@@ -19,6 +19,7 @@
 #include "core/progress/PlayerPrefs.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/services.h"
+#include "traffic/AiCars_Manager_bs.h"
 #include "traffic/RecordingDownload.h"
 #include "traffic/StoreRecordings.h"
 
@@ -108,8 +109,12 @@ void GameApp::setUp(const char* argv0) {
         if (!opts_.seconds && !opts_.frames) opts_.seconds = 400;
         e.addSystem(std::make_unique<DemoReporter>());
     }
-    if (!opts_.recordDrive.empty())
+    if (!opts_.recordDrive.empty()) {
+        // A recording is of one's own drive on the empty course, the same from run to run and
+        // whenever downloads arrive: the level's AI cars are neither requested nor replayed.
+        AiCars_Manager_bs::trafficOn = false;
         driveRecorder_ = e.addSystem(std::make_unique<DriveRecorder>(opts_.recordDrive, opts_.trafficRoute));
+    }
     if (!opts_.script.empty()) {
         ScriptRunner::Hooks hooks;
         hooks.autopilot = [](bool on) { Autopilot::enabled = on; };

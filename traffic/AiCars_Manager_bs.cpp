@@ -19,6 +19,7 @@ void AiCars_Manager_bs::resetStatics() {
     xmlServerLink = kDefaultServerLink;
     mediaLinkText = ".xml?alt=media";
     mee = nullptr;
+    trafficOn = true;
 }
 
 void AiCars_Manager_bs::Awake() {
@@ -39,6 +40,7 @@ void AiCars_Manager_bs::Awake() {
 }
 
 void AiCars_Manager_bs::Start() {
+    if (!trafficOn) return;
     if (!AdManager::instance) {
         engine().log().trace("Not From AdManager Scene..!");
         if (!testingTrackData1.empty()) {
@@ -61,6 +63,7 @@ void AiCars_Manager_bs::Start() {
 }
 
 void AiCars_Manager_bs::LoadAICarsData(const std::string& Car1Link, const std::string& car2Link) {
+    if (!trafficOn) return;
     StartRoutine(getCar1(Car1Link));
     StartRoutine(getCar2(car2Link));
 }
@@ -138,6 +141,7 @@ void AiCars_Manager_bs::replay(bw::Ref<bw::SceneObject>& made, const std::vector
 }
 
 void AiCars_Manager_bs::Update() {
+    if (!trafficOn) return;
     if (waitTillCar1XML && !currentLV_Car1_XMLDATA.empty()) {
         prepareAICar1();
         waitTillCar1XML = false;

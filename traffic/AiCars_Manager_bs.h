@@ -25,6 +25,10 @@ public:
     static inline std::string xmlServerLink = kDefaultServerLink;  // file store base, ends in "/o/"
     static inline std::string mediaLinkText = ".xml?alt=media";    // address suffix
     static inline bw::Ref<AiCars_Manager_bs> mee;                  // the manager of the current play scene
+    // false: the manager neither requests nor replays any recording, so the level has no AI cars. The
+    // drive recorder records one's own drive on the empty course: a car whose download arrives at some
+    // moment of the drive would make the drive depend on the network's timing.
+    static inline bool trafficOn = true;
 
     std::vector<bw::TemplateRef> AICarsRefs;  // car templates; at least 2 for any AI car to appear
     int TestingSelectedLevel =

@@ -245,3 +245,17 @@ TEST_F(AiCarsTest, TheOnlineManagerEmptiesTheSlotsAndFetchesTheChosenLevel) {
     EXPECT_TRUE(AiCars_Manager_bs::currentLV_Car2_XMLDATA.empty());
     EXPECT_TRUE(log->contains("xml2 loading Errir..!"));
 }
+
+// A recording run (--record-drive) drives the empty course: with the traffic off nothing is asked
+// for and no car appears, even from recordings already held or answered in the first frame.
+TEST_F(AiCarsTest, WithTheTrafficOffNothingIsAskedForOrReplayed) {
+    AiCars_Manager_bs::trafficOn = false;
+    AiCars_Manager_bs::currentLV_Car1_XMLDATA = recording(10);
+    AiCars_Manager_bs::currentLV_Car2_XMLDATA = recording(10);
+    store.files["aicardata5c1"] = recording(10);
+    store.files["aicardata5c2"] = recording(10);
+    manager(5);
+    engine.stepFrames(3);
+    EXPECT_TRUE(store.asked.empty());
+    EXPECT_EQ(cars(), 0);
+}
