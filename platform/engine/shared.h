@@ -136,13 +136,17 @@ struct InputState {
 // ---------------------------------------------------------------------------------------------
 // Images and the 2D draw list
 
-// An RGBA8 image in CPU memory; the renderer uploads it and re-uploads when version changes.
+// An RGBA8 image (or a one-channel 8-bit one, such as a font's coverage page) in CPU memory; the
+// renderer uploads it and re-uploads when version changes. An image that never changes once made
+// may let the renderer free its pixels after the upload (keepPixels false).
 // (Named Texture2D because bw::Image is the user interface's image component.)
 struct Texture2D {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // width * height * 4, rows bottom to top
+    int channels = 4;           // 4: RGBA8; 1: one 8-bit channel (read as red)
+    std::vector<uint8_t> rgba;  // width * height * channels, rows bottom to top
     uint64_t version = 1;
+    bool keepPixels = true;  // false: the pixels are dropped once uploaded (they never change)
     bool filterLinear = true;
     bool repeat = false;
     std::string name;

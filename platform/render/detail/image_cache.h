@@ -16,7 +16,8 @@ public:
     // Matches the frame's images to their entries, so that an image freed and another made at the
     // same address is uploaded afresh; textures of images gone for a while are deleted.
     void beginFrame(const std::vector<ImagePtr>& keepAlive, uint64_t frame);
-    // The texture of an image (uploading it when new or changed); 0 for an empty image.
+    // The texture of an image (uploading it when new or changed); 0 for an empty image. An image
+    // that does not keep its pixels has them freed once uploaded.
     GLuint texture(const Texture2D* image, uint64_t frame);
     size_t size() const { return entries_.size(); }
 
@@ -26,12 +27,13 @@ private:
         std::weak_ptr<Texture2D> owner;
         GLuint tex = 0;
         uint64_t version = 0;
-        int width = 0, height = 0;
+        int width = 0, height = 0, channels = 4;
         bool linear = true, repeat = false;
         uint64_t lastUsed = 0;  // frame
     };
     Entry* find(const Texture2D* image);
     std::vector<Entry> entries_;
+    const std::vector<ImagePtr>* frameImages_ = nullptr;  // this frame's, from beginFrame
 };
 
 }  // namespace bw::render::detail

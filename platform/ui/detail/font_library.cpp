@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -131,9 +132,11 @@ const AtlasPage& FontFace::page(int pixelSize) {
     page->image = std::make_shared<Texture2D>();
     page->image->name = "font:" + path_ + "@" + std::to_string(pixelSize);
     page->image->filterLinear = true;
+    page->image->channels = 1;        // coverage only: a quarter of an RGBA page
+    page->image->keepPixels = false;  // packed once; a window's renderer keeps only its texture
     if (!ok_) {
         page->image->width = page->image->height = 1;
-        page->image->rgba.assign(4, 0);
+        page->image->rgba.assign(1, 0);
         pages_.push_back(std::move(page));
         return *pages_.back();
     }
@@ -172,16 +175,10 @@ const AtlasPage& FontFace::page(int pixelSize) {
     Texture2D& img = *page->image;
     img.width = w;
     img.height = h;
-    img.rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* src = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
-        uint8_t* dst =
-            img.rgba.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4;  // rows bottom up
-        for (int x = 0; x < w; ++x) {
-            uint8_t c = src[x];
-            dst[x * 4 + 0] = dst[x * 4 + 1] = dst[x * 4 + 2] = dst[x * 4 + 3] = c;
-        }
-    }
+    img.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)  // rows bottom up
+        std::memcpy(img.rgba.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w),
+                    pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w), static_cast<size_t>(w));
     page->glyphs.resize(static_cast<size_t>(n));
     float fw = static_cast<float>(w), fh = static_cast<float>(h);
     for (int i = 0; i < n; ++i) {

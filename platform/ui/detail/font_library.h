@@ -1,5 +1,5 @@
 // Fonts for text labels: TrueType files read with stb_truetype, glyphs packed on first use into a
-// coverage atlas (one Image per font and pixel size). Layout uses the font's exact metrics at any
+// one-channel coverage atlas (one Image per font and pixel size). Layout uses the font's exact metrics at any
 // size; drawing picks the packed size nearest above the size on screen.
 #pragma once
 

@@ -89,7 +89,8 @@ protected:
         cam = c->AddComponent<Camera>();
     }
 
-    void uiRect(float x, float y, float rw, float rh, Color c) {
+    void uiRect(float x, float y, float rw, float rh, Color c, const ImagePtr& image = nullptr,
+                bool mask = false) {
         DrawList2D& ui = engine->shared().ui;
         uint32_t base = static_cast<uint32_t>(ui.vertices.size());
         uint32_t rgba = packColor(c);
@@ -98,6 +99,9 @@ protected:
         ui.vertices.push_back({x + rw, y + rh, 1, 1, rgba});
         ui.vertices.push_back({x, y + rh, 0, 1, rgba});
         DrawCommand2D cmd;
+        cmd.image = image.get();
+        cmd.alphaTexture = mask;
+        if (image) ui.keepAlive.push_back(image);
         cmd.firstIndex = static_cast<uint32_t>(ui.indices.size());
         cmd.indexCount = 6;
         ui.indices.insert(ui.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -235,6 +239,50 @@ TEST_F(GlRenderTest, UiRectangleOnTopWhereItsRectSays) {
     EXPECT_GT(blend.g, 0.45f);
     EXPECT_LT(blend.g, 0.99f);
     EXPECT_EQ(rs->stats().uiCommands, 2);
+}
+
+// Two texels side by side, the left one set: an RGBA image (opaque white on the left, clear on the
+// right) or a one-channel coverage mask.
+ImagePtr leftHalfImage(int channels, bool keepPixels) {
+    auto img = std::make_shared<Texture2D>();
+    img->width = 2;
+    img->height = 1;
+    img->channels = channels;
+    img->keepPixels = keepPixels;
+    img->filterLinear = false;
+    if (channels == 1)
+        img->rgba = {255, 0};
+    else
+        img->rgba = {255, 255, 255, 255, 0, 0, 0, 0};
+    return img;
+}
+
+TEST_F(GlRenderTest, UiImagesOfOneOrFourChannelsAndPixelsDroppedOnceUploaded) {
+    open();
+    if (!rs) return;
+    struct Case {
+        const char* what;
+        int channels;
+        bool mask, keepPixels;
+    };
+    const Case cases[] = {
+        {"RGBA image", 4, false, true},
+        {"RGBA image, pixels dropped", 4, false, false},
+        {"one-channel mask (text)", 1, true, true},
+        {"one-channel mask, pixels dropped", 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->shared().ui.clear();
+        ImagePtr img = leftHalfImage(c.channels, c.keepPixels);
+        uiRect(40, 30, 200, 100, kMagenta, img, c.mask);
+        for (int frame = 0; frame < 2; ++frame) {  // the second frame draws from the kept texture
+            draw(1);
+            EXPECT_LT(distance(at(60, 80), kMagenta), 0.02f);  // the left half is covered
+            EXPECT_GT(distance(at(220, 80), kMagenta), 0.3f);  // the right half is not
+        }
+        EXPECT_EQ(img->rgba.empty(), !c.keepPixels);
+    }
 }
 
 TEST_F(GlRenderTest, ScreenshotIsTheLastFrameTopRowFirst) {
