@@ -1,5 +1,8 @@
 #include "texture_bank.h"
 
+#include <future>
+#include <vector>
+
 #include "texture_generator.h"
 
 namespace bw::render::detail {
@@ -28,12 +31,20 @@ GLuint upload(const TextureData& t, bool mipmaps, bool repeat, float anisotropy,
 }  // namespace
 
 void TextureBank::create(float anisotropy, bool trilinear) {
+    // The tiles are made on worker threads at once (pure CPU work), then uploaded here, where the GL
+    // context is current.
+    std::vector<std::future<TextureData>> made;
+    made.reserve(textures_.size() + 2);
+    for (size_t i = 0; i < textures_.size(); ++i)
+        made.push_back(std::async(std::launch::async, generateTexture, static_cast<TextureKind>(i)));
+    made.push_back(std::async(std::launch::async, [] { return generateParticleSpot(); }));
+    made.push_back(std::async(std::launch::async, generateClouds));
     for (size_t i = 0; i < textures_.size(); ++i) {
         auto kind = static_cast<TextureKind>(i);
-        textures_[i] = upload(generateTexture(kind), kind != TextureKind::None, true, anisotropy, trilinear);
+        textures_[i] = upload(made[i].get(), kind != TextureKind::None, true, anisotropy, trilinear);
     }
-    spot_ = upload(generateParticleSpot(), true, false, 0, trilinear);
-    clouds_ = upload(generateClouds(), true, true, 0, trilinear);
+    spot_ = upload(made[textures_.size()].get(), true, false, 0, trilinear);
+    clouds_ = upload(made[textures_.size() + 1].get(), true, true, 0, trilinear);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
