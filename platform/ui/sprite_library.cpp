@@ -1,5 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "detail/sprite_painter.h"
 #include "platform/ui/ui.h"
@@ -22,16 +26,73 @@ constexpr Alias kAliases[] = {
 constexpr int kAtlasWidth = 1024;
 constexpr int kPad = 2;
 
+// The baked atlas file: this tag, the fingerprint of the layout it was painted for, the width and
+// height (uint32), then the RGBA pixels, rows bottom to top.
+constexpr char kBakedTag[8] = {'B', 'W', 'S', 'P', 'R', 'T', '0', '1'};
+
+// What a baked atlas must have been made for: every recipe's name, size and place, and the atlas size.
+uint64_t fingerprint(const std::vector<ui::detail::SpriteRecipe>& rs,
+                     const std::vector<std::pair<int, int>>& place, int height) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    int sizes[2] = {kAtlasWidth, height};
+    mix(sizes, sizeof sizes);
+    for (size_t i = 0; i < rs.size(); ++i) {
+        mix(rs[i].name.data(), rs[i].name.size() + 1);
+        int v[4] = {rs[i].w, rs[i].h, place[i].first, place[i].second};
+        mix(v, sizeof v);
+    }
+    return h;
+}
+
+struct BakedHeader {
+    char tag[8];
+    uint64_t fingerprint;
+    uint32_t width, height;
+};
+
+// Reads the pixels of a baked atlas made for this layout; false (image untouched) otherwise.
+bool readBaked(const std::string& file, uint64_t print, Texture2D& img) {
+    if (file.empty()) return false;
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    BakedHeader h{};
+    const size_t bytes = static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4;
+    bool ok = std::fread(&h, sizeof h, 1, f) == 1 && std::memcmp(h.tag, kBakedTag, sizeof kBakedTag) == 0 &&
+              h.fingerprint == print && h.width == static_cast<uint32_t>(img.width) &&
+              h.height == static_cast<uint32_t>(img.height);
+    if (ok) {
+        img.rgba.resize(bytes);
+        ok = std::fread(img.rgba.data(), 1, bytes, f) == bytes && std::fgetc(f) == EOF;
+        if (!ok) img.rgba.clear();
+    }
+    std::fclose(f);
+    return ok;
+}
+
 }  // namespace
 
 struct SpriteLibrary::Plan {
     std::vector<ui::detail::SpriteRecipe> recipes;
     std::vector<std::pair<int, int>> place;  // bottom-left pixel of each recipe in the atlas
     std::vector<bool> painted;
+    uint64_t fingerprint = 0;
 };
 
-SpriteLibrary::SpriteLibrary() = default;
+SpriteLibrary::SpriteLibrary() : bakedFile_(defaultBakedFile()) {}
 SpriteLibrary::~SpriteLibrary() = default;
+
+std::string SpriteLibrary::defaultBakedFile() {
+    if (const char* env = std::getenv("BW_UI_SPRITES"); env && *env) return env;
+#ifdef BW_UI_SPRITES_FILE
+    return BW_UI_SPRITES_FILE;
+#else
+    return {};
+#endif
+}
 
 void SpriteLibrary::generate() {
     generated_ = true;
@@ -59,6 +120,7 @@ void SpriteLibrary::generate() {
     }
     int height = 64;
     while (height < y + shelf + kPad) height *= 2;
+    plan.fingerprint = fingerprint(rs, plan.place, height);
 
     atlas_ = std::make_shared<Texture2D>();
     Texture2D& img = *atlas_;
@@ -66,7 +128,13 @@ void SpriteLibrary::generate() {
     img.width = kAtlasWidth;
     img.height = height;
     img.filterLinear = true;
-    img.rgba.assign(static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(height) * 4, 0);
+    fromBaked_ = readBaked(bakedFile_, plan.fingerprint, img);
+    if (fromBaked_) {
+        plan.painted.assign(rs.size(), true);
+        img.keepPixels = false;  // complete and never painted again
+    } else {
+        img.rgba.assign(static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(height) * 4, 0);
+    }
     float fw = static_cast<float>(kAtlasWidth), fh = static_cast<float>(height);
 
     for (size_t i = 0; i < rs.size(); ++i) {
@@ -118,6 +186,31 @@ void SpriteLibrary::paint(size_t k) {
             for (int ch = 0; ch < 4; ++ch) d[ch] = static_cast<uint8_t>(std::lround(clamp01(s[ch]) * 255.0f));
         }
     ++img.version;
+}
+
+bool SpriteLibrary::bake(const std::string& file) {
+    SpriteLibrary lib;
+    lib.setBakedFile({});
+    lib.generate();
+    for (size_t k = 0; k < lib.plan_->recipes.size(); ++k) lib.paint(k);
+    const Texture2D& img = *lib.atlas_;
+    BakedHeader h{};
+    std::memcpy(h.tag, kBakedTag, sizeof kBakedTag);
+    h.fingerprint = lib.plan_->fingerprint;
+    h.width = static_cast<uint32_t>(img.width);
+    h.height = static_cast<uint32_t>(img.height);
+    // Written beside and renamed, so that a build stopped half way leaves no half-written atlas.
+    const std::string part = file + ".part";
+    std::FILE* f = std::fopen(part.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(&h, sizeof h, 1, f) == 1 &&
+              std::fwrite(img.rgba.data(), 1, img.rgba.size(), f) == img.rgba.size();
+    ok = std::fclose(f) == 0 && ok;
+    std::error_code ec;
+    if (ok) std::filesystem::rename(part, file, ec);
+    ok = ok && !ec;
+    if (!ok) std::filesystem::remove(part, ec);
+    return ok;
 }
 
 const Sprite* SpriteLibrary::find(std::string_view name) {

@@ -92,14 +92,26 @@ struct Sprite {
     Vec2 nativeSize() const { return pixelSize / pixelsPerUnit; }  // canvas units
 };
 
-// The atlas is laid out on first use; each sprite is painted into it the first time it is looked up
-// (the atlas's version goes up, so the renderer uploads it again).
+// The atlas is laid out on first use and read from the file the build baked it into (every sprite
+// painted; a window's renderer frees the pixels once uploaded). Without that file, or when it was
+// made for other sprites, each sprite is painted into the atlas the first time it is looked up (the
+// atlas's version goes up, so the renderer uploads it again).
 class SpriteLibrary {
 public:
     SpriteLibrary();
     ~SpriteLibrary();
     SpriteLibrary(const SpriteLibrary&) = delete;
     SpriteLibrary& operator=(const SpriteLibrary&) = delete;
+
+    // Paints every sprite and writes the atlas to the file (what tools/ui_sprites does for the
+    // build); false when it cannot be written.
+    static bool bake(const std::string& file);
+    // The baked atlas a library reads: the environment's BW_UI_SPRITES, else the build's file.
+    static std::string defaultBakedFile();
+    // Before first use: read the atlas from this file instead ("" paints every sprite on first use).
+    void setBakedFile(std::string file) { bakedFile_ = std::move(file); }
+    // Whether the atlas came from the baked file (known once the library has been used).
+    bool fromBakedFile() const { return fromBaked_; }
 
     // Null when there is no sprite of that name.
     const Sprite* find(std::string_view name);
@@ -117,7 +129,9 @@ private:
     std::vector<int> recipeOf_;  // per sprite: the recipe that paints it, -1 for added ones
     std::unique_ptr<Plan> plan_;
     ImagePtr atlas_;
+    std::string bakedFile_;
     bool generated_ = false;
+    bool fromBaked_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------
