@@ -5,7 +5,9 @@
 //   heap allocations per frame while the bus drives, and over the whole level (every frame after the
 //   first, which loads it);
 //   the frames after the first, for an instruction count per frame under callgrind (levelFrame below);
-//   loading: from asking for the play scene (with its level and bus) to the end of its first frame.
+//   loading: from asking for the play scene (with its level and bus) to the end of its first frame;
+//   the slowest of the 600 frames after the first (wall time, and the thread's processor time, which
+//   a loaded machine blurs less), and which frame it was.
 // The levels run as they are played: with their two AI cars, pedestrians and movers.
 //
 //   level_bench                      every level once, one line each, then the summary
@@ -33,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "app/PlatformSetup.h"
@@ -57,6 +60,15 @@ using Clock = std::chrono::steady_clock;
 bool gDetail = false;  // --detail: the start-up steps and each frame that allocated
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Processor time this thread has used, ms.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+constexpr long long kEarlyFrames = 600;  // the frames after the first whose slowest is reported
 
 // One frame of the level after its first: its own function, so that an instruction count can be
 // taken over these frames alone (valgrind --tool=callgrind --toggle-collect='*levelFrame*').
@@ -94,7 +106,10 @@ struct RunResult {
     long long levelFrames = 0;  // every frame after the first (which loads the level)
     long long levelAllocations = 0;
     long long levelFramesWithAllocations = 0;
-    int staticColliders = 0;  // in the level as loaded, copies not counted
+    int staticColliders = 0;   // in the level as loaded, copies not counted
+    double earlyMaxMs = 0;     // the slowest of the first kEarlyFrames frames after the first, wall
+    double earlyMaxCpuMs = 0;  // the same frames: the most processor time one took
+    long long earlyMaxAt = 0;  // which of them was slowest (wall), 1 = the frame after the first
 };
 
 class Session {
@@ -260,12 +275,21 @@ RunResult drive(const Options& o, int level, int run) {
         while (s.result == "running" && e.time().time < limit) {
             bool wasDriving = driving();
             long long before = bw::bench::allocationCount();
+            const double c0 = threadCpuMs();
             auto t0 = Clock::now();
             levelFrame(e, o.dt);
             auto t1 = Clock::now();
+            const double cpu = threadCpuMs() - c0;
             long long made = bw::bench::allocationCount() - before;
             frameMs.push_back(ms(t1 - t0));
             ++r.levelFrames;
+            if (r.levelFrames <= kEarlyFrames) {
+                if (frameMs.back() > r.earlyMaxMs) {
+                    r.earlyMaxMs = frameMs.back();
+                    r.earlyMaxAt = r.levelFrames;
+                }
+                r.earlyMaxCpuMs = std::max(r.earlyMaxCpuMs, cpu);
+            }
             r.levelAllocations += made;
             if (made > 0) ++r.levelFramesWithAllocations;
             if (made > 0 && gDetail && !(wasDriving && driving()))
@@ -397,7 +421,7 @@ int main(int argc, char** argv) {
         "level  run  result     stars  game s  wall s  sim/wall  cold load ms  load ms  median ms  p99 ms  "
         "allocs/driving frame  frames with allocs  mean ms  frames  allocs/frame  frames with allocs "
         "(whole level)\n");
-    std::vector<double> medians, p99s, loads, coldLoads;
+    std::vector<double> medians, p99s, loads, coldLoads, earlyMax, earlyMaxCpu;
     double worstRatio = 1e9, longestGame = 0, longestRatio = 0;
     long long levelAllocations = 0, levelFrames = 0;
     int first = o.level < 0 ? 0 : o.level, last = o.level < 0 ? 11 : o.level;
@@ -426,6 +450,12 @@ int main(int argc, char** argv) {
                 levelPerFrame, r.levelFramesWithAllocations);
             levelAllocations += r.levelAllocations;
             levelFrames += r.levelFrames;
+            std::printf(
+                "       first %lld frames after the first: slowest %.3f ms (frame %lld), most processor time "
+                "%.3f ms\n",
+                kEarlyFrames, r.earlyMaxMs, r.earlyMaxAt, r.earlyMaxCpuMs);
+            earlyMax.push_back(r.earlyMaxMs);
+            earlyMaxCpu.push_back(r.earlyMaxCpuMs);
             if (o.scenery > 1)
                 std::printf("       scenery x%d: %d static colliders copied %d times\n", o.scenery,
                             r.staticColliders, o.scenery - 1);
@@ -453,5 +483,9 @@ int main(int argc, char** argv) {
         *std::max_element(coldLoads.begin(), coldLoads.end()), worstRatio, longestGame, longestRatio);
     std::printf("heap allocations after the first frame: %lld in %lld frames\n", levelAllocations,
                 levelFrames);
+    std::printf(
+        "slowest of the first %lld frames after the first, worst run: %.3f ms wall, %.3f ms processor\n",
+        kEarlyFrames, *std::max_element(earlyMax.begin(), earlyMax.end()),
+        *std::max_element(earlyMaxCpu.begin(), earlyMaxCpu.end()));
     return 0;
 }
