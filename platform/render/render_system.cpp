@@ -25,9 +25,10 @@ RenderSystem& RenderSystem::install(Engine& engine, const RenderOptions& options
 RenderSystem::RenderSystem(Engine& engine, const RenderOptions& options)
     : engine_(engine), options_(options) {
     if (engine.headless() || !options.openWindow) return;
+    render::detail::TextureTiles tiles = render::detail::startTextureTiles();  // made while the window opens
     window_ = Window::open(options.window);
     try {
-        gl_ = std::make_unique<render::detail::GlRenderer>(window_->isGles(), engine.log());
+        gl_ = std::make_unique<render::detail::GlRenderer>(window_->isGles(), engine.log(), std::move(tiles));
     } catch (...) {
         window_.reset();
         throw;

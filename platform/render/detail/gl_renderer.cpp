@@ -49,7 +49,7 @@ int tapVariant(bool shadows, int taps) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(bool gles, Log& log) : log_(log), gles_(gles) {
+GlRenderer::GlRenderer(bool gles, Log& log, TextureTiles tiles) : log_(log), gles_(gles) {
     lit(16);  // the variant every frame can fall back on, built up front
     depth_.build("depth", gles_, "", kDepthVertex, kDepthFragment);
     depthViewProj_ = depth_.uniform("uViewProj");
@@ -91,7 +91,7 @@ GlRenderer::GlRenderer(bool gles, Log& log) : log_(log), gles_(gles) {
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
         aniso = std::min(4.0f, static_cast<float>(maxAniso));
     }
-    textures_.create(aniso, !software_);
+    textures_.create(std::move(tiles), aniso, !software_);
 
     GLint depthBits = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -23,7 +23,7 @@ namespace bw::render::detail {
 class GlRenderer {
 public:
     // Builds every program and texture; throws std::runtime_error when a shader does not compile.
-    GlRenderer(bool gles, Log& log);
+    GlRenderer(bool gles, Log& log, TextureTiles tiles);  // tiles: from startTextureTiles
     ~GlRenderer();
     void drawFrame(Engine& engine, RenderWorld& world, int width, int height, RenderStats& stats);
     bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) const {
