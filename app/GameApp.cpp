@@ -169,6 +169,7 @@ void GameApp::installServices(const std::string& dataDir, const std::string& con
 
 int GameApp::run(const char* argv0) {
     auto wallStart = std::chrono::steady_clock::now();
+    runStart_ = wallStart;
     bool saved = true;
     try {
         setUp(argv0);
@@ -301,6 +302,9 @@ void GameApp::loop() {
             if (dt <= 0) dt = 1e-4f;
         }
         e.step(dt);
+        if (firstFrameSeconds_ < 0)  // drawn and shown when there is a window
+            firstFrameSeconds_ =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart_).count();
         if (recording && e.time().time + 1e-9 >= opts_.recordFrom) {
             int w = 0, h = 0;
             if (!readFrame(e, frame, w, h) || !recorder.add(frame, w, h)) {
@@ -326,6 +330,7 @@ void GameApp::printSummary(double wallSeconds, bool saved) {
     j["frames"] = e.time().frameCount;
     j["game_seconds"] = std::round(e.time().time * 1000.0) / 1000.0;
     j["wall_seconds"] = std::round(wallSeconds * 1000.0) / 1000.0;
+    if (firstFrameSeconds_ >= 0) j["first_frame_seconds"] = std::round(firstFrameSeconds_ * 1000.0) / 1000.0;
     if (e.activeSceneName() == "Brindlewick" || opts_.level || opts_.autopilot) {
         LevelSummary ls = LevelRun::summary();
         j["level"] = ls.level;

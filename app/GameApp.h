@@ -1,6 +1,7 @@
 // Boots the engine with every module, loads the start scene from content and runs the frame loop.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -40,6 +41,8 @@ private:
 
     Options opts_;
     bool loopFailed_ = false;  // the frame loop stopped on an error of its own (recording)
+    std::chrono::steady_clock::time_point runStart_;  // when run() began
+    double firstFrameSeconds_ = -1;                   // from then to the end of the first frame
     std::unique_ptr<bw::Engine> engine_;
     bw::ComponentRegistry registry_;
     std::unique_ptr<bw::ContentLibrary> content_;

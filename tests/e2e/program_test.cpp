@@ -44,6 +44,8 @@ TEST(Program, HeadlessRunPrintsItsSummaryLine) {
     EXPECT_NEAR(j["game_seconds"].get<double>(), 2.0, 1e-3);
     EXPECT_TRUE(j.contains("scene"));
     EXPECT_TRUE(j.contains("wall_seconds"));
+    ASSERT_TRUE(j.contains("first_frame_seconds"));
+    EXPECT_LE(j["first_frame_seconds"].get<double>(), j["wall_seconds"].get<double>());
     EXPECT_EQ(j["saved"], true);
     EXPECT_TRUE(std::filesystem::exists(data.path() / "prefs.db"));
 }
