@@ -106,12 +106,23 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     int child = -1;  // compound child of the closest hit
 };
 
+// Bullet's pools of contact manifolds and collision algorithms, sized to the game: a level peaks at
+// about 25 manifolds and 35 touching pairs, so 512 of each leaves plenty of room (Bullet's default of
+// 4096 each is 3.6 MB, all touched at start-up). Should a scene ever outgrow them, Bullet takes more
+// from the heap.
+inline btDefaultCollisionConstructionInfo gamePoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct WorldImpl final : TransformWatch {
     explicit WorldImpl(PhysicsWorld& owner);
     ~WorldImpl();
 
     PhysicsWorld& owner;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{gamePoolSizes()};
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
