@@ -17,7 +17,10 @@
 //   level_bench --level 0 --screenshot out.png --complete   the level-complete page, once it has settled
 //   level_bench --level 0 --screenshot out.png --at 20 --tap Canvas/HUD/PauseButton
 //                                    buttons pressed (or --key F: the revive offer) at 20 s, the frame a
-//                                    little later
+//                                    little later (--after S: S s of frames later, default 0.75)
+//   level_bench --level 6 --screenshot out.png --at 12 --knock --after 0.4
+//                                    at 12 s the pedestrian nearest the camera (in view, 12 to 40 m)
+//                                    is knocked over as a car passing at 6 m/s would throw it
 //
 // Options: --bus B (default 0), --dt S (frame length, default 1/60 s), --data DIR (stored settings;
 // default a fresh folder under /tmp per run), --first-play (a fresh install: the tutorial is shown;
@@ -26,9 +29,13 @@
 // shown first, as the menu is in the game), --detail (the start-up steps and every frame that
 // allocated), --scenery N (N times the level's static scenery: after the first frame, each static
 // collider is copied N - 1 times, each copy kilometres away so that nothing meets it; the copies
-// are what a bigger world would add to every step and ray cast).
+// are what a bigger world would add to every step and ray cast), --events (what a player would see
+// of the level's life, for picking screenshot times: each pedestrian knocked over, with its distance
+// from the camera, and twice a second each AI car ahead of the camera within 60 m and how many
+// pedestrians stand 12 to 25 m ahead).
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -49,8 +56,11 @@
 #include "platform/content/content.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "traffic/AiCars_Manager_bs.h"
 #include "traffic/LocalRecordingStore.h"
+#include "traffic/RagDollAndCharacter_bs.h"
 #include "traffic/RecordingDownload.h"
 
 namespace {
@@ -58,6 +68,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 bool gDetail = false;  // --detail: the start-up steps and each frame that allocated
+bool gEvents = false;  // --events: knock-overs and AI cars in view
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -84,6 +95,8 @@ struct Options {
     bool complete = false;
     std::vector<std::string> taps;  // buttons pressed at `at` before the screenshot
     std::string key;                // a key pressed at `at` ("F": the revive offer, "L": level complete)
+    bool knock = false;             // at `at`, the pedestrian nearest the camera is knocked over
+    double after = 0.75;            // s of frames between `at` (with its taps, key or knock) and the picture
     std::string data;
     bool firstPlay = false;  // the first-play tutorial is shown (a fresh install)
     bool cold = false;       // the play scene is the first thing the program shows
@@ -248,6 +261,66 @@ bool driving() {
     return pilot && pilot->mode() == Autopilot::Mode::Driving;
 }
 
+// What the camera has in front of it: the distance to p, or -1 when p is behind it, further than
+// `range` or more than `halfAngle` degrees off its axis.
+float inView(bw::Engine& e, bw::Vec3 p, float range, float halfAngle) {
+    bw::Camera* cam = bw::Camera::main(e);
+    if (!cam) return -1;
+    const bw::Transform& t = cam->transform();
+    bw::Vec3 d = p - t.position();
+    float dist = d.length();
+    if (dist > range || dist <= 0) return -1;
+    float c = dot(d * (1.0f / dist), t.forward());
+    return c >= std::cos(halfAngle * 3.14159265f / 180.0f) ? dist : -1;
+}
+
+// --events: the level's life as the camera sees it.
+class Events {
+public:
+    void frame(bw::Engine& e) {
+        const double t = e.time().time;
+        if (!scanned_) {
+            scanned_ = true;
+            for (bw::SceneObject* r : e.roots()) {
+                std::vector<RagDollAndCharacter_bs*> found;
+                r->GetComponentsInChildren<RagDollAndCharacter_bs>(found, true);
+                for (auto* p : found) people_.push_back({p, false});
+            }
+            std::printf("events: %zu pedestrians\n", people_.size());
+        }
+        for (auto& [p, down] : people_) {
+            bool now = !p->myrigs.empty() && p->myrigs[0] && !p->myrigs[0]->isKinematic();
+            if (now && !down) {
+                float d = inView(e, p->transform().position(), 80, 35);
+                std::printf(
+                    "%.2f s: %s knocked over%s\n", t, p->gameObject()->path().c_str(),
+                    d >= 0 ? (" in view, " + std::to_string(static_cast<int>(d)) + " m").c_str() : "");
+            }
+            down = now;
+        }
+        if (t < nextCars_) return;
+        nextCars_ = t + 0.5;
+        int near = 0;
+        for (auto& pd : people_)
+            if (pd.first->ragDollIsReady && inView(e, pd.first->transform().position(), 25, 20) >= 12) ++near;
+        if (near > 0) std::printf("%.2f s: %d pedestrians 12 to 25 m ahead\n", t, near);
+        if (AiCars_Manager_bs* m = AiCars_Manager_bs::mee.get()) {
+            int n = 0;
+            for (bw::SceneObject* car : {m->AiCar1.get(), m->AiCar2.get()}) {
+                ++n;
+                if (!car) continue;
+                float d = inView(e, car->transform().position(), 60, 30);
+                if (d >= 0) std::printf("%.2f s: AI car %d ahead, %.0f m\n", t, n, d);
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<RagDollAndCharacter_bs*, bool>> people_;
+    bool scanned_ = false;
+    double nextCars_ = 0;
+};
+
 RunResult drive(const Options& o, int level, int run) {
     RunResult r;
     std::string dir = freshDataDir(o, run);
@@ -272,7 +345,9 @@ RunResult drive(const Options& o, int level, int run) {
         if (o.scenery > 1) r.staticColliders = addScenery(e, o.scenery - 1, 5000);
         LevelSummary s = LevelRun::summary();
         const double limit = 400;  // s of game time: far more than any level needs
+        Events events;
         while (s.result == "running" && e.time().time < limit) {
+            if (gEvents && run == 0) events.frame(e);
             bool wasDriving = driving();
             long long before = bw::bench::allocationCount();
             const double c0 = threadCpuMs();
@@ -332,6 +407,38 @@ bw::SceneObject* find(bw::Engine& e, const std::string& path) {
     return nullptr;
 }
 
+// The pedestrian nearest the camera (in view, 12 to 40 m away) goes over as a car passing across the
+// camera's view at 6 m/s would throw it: its trigger is entered, then its legs take the car's speed.
+bool knockNearest(bw::Engine& e) {
+    RagDollAndCharacter_bs* nearest = nullptr;
+    float best = 1e9f;
+    for (bw::SceneObject* r : e.roots()) {
+        std::vector<RagDollAndCharacter_bs*> found;
+        r->GetComponentsInChildren<RagDollAndCharacter_bs>(found, false);
+        for (auto* p : found) {
+            float d = inView(e, p->transform().position() + bw::Vec3{0, 1, 0}, 40, 25);
+            if (p->ragDollIsReady && d >= 12 && d < best) {
+                best = d;
+                nearest = p;
+            }
+        }
+    }
+    bw::Camera* cam = bw::Camera::main(e);
+    if (!nearest || !cam) return false;
+    nearest->OnTriggerEnter(bw::Contact{});
+    bw::Vec3 side = cam->transform().right();
+    bw::Vec3 toward = nearest->transform().position() - cam->transform().position();
+    if (dot(side, toward) < 0) side = side * -1.0f;  // thrown away from the road's middle
+    // A bumper meets the legs: they are swept along, the body above follows late.
+    for (auto& rb : nearest->myrigs) {
+        if (!rb) continue;
+        const bool leg = rb->gameObject()->name().find("Leg") != std::string::npos;
+        rb->setVelocity(side * (leg ? 6.0f : 1.5f) + bw::Vec3{0, leg ? 1.0f : 0.0f, 0});
+    }
+    std::printf("knocked over %s, %.0f m from the camera\n", nearest->gameObject()->path().c_str(), best);
+    return true;
+}
+
 int screenshot(const Options& o) {
     int level = o.level < 0 ? 0 : o.level;
     std::string dir = freshDataDir(o, 0);
@@ -346,7 +453,7 @@ int screenshot(const Options& o) {
         e.step(o.dt);
         double t = e.time().time;
         if (!o.complete && t >= o.at) {
-            if (o.taps.empty() && o.key.empty()) break;
+            if (o.taps.empty() && o.key.empty() && !o.knock) break;
             for (const std::string& path : o.taps) {
                 std::string why = tapObject(e, find(e, path));
                 if (!why.empty())
@@ -354,8 +461,10 @@ int screenshot(const Options& o) {
             }
             if (o.key == "F") e.input().pressKey(bw::Key::F);
             if (o.key == "L") e.input().pressKey(bw::Key::L);
+            if (o.knock && !knockNearest(e)) std::fprintf(stderr, "level_bench: no pedestrian in view\n");
             // Frames, not game time: a pause stops the clock.
-            for (int i = 0; i < 45; ++i) e.step(o.dt);
+            const int frames = static_cast<int>(std::lround(o.after / o.dt));
+            for (int i = 0; i < frames; ++i) e.step(o.dt);
             break;
         }
         if (o.complete) {
@@ -408,6 +517,12 @@ int main(int argc, char** argv) {
             o.cold = true;
         else if (a == "--detail")
             gDetail = true;
+        else if (a == "--events")
+            gEvents = true;
+        else if (a == "--knock")
+            o.knock = true;
+        else if (a == "--after")
+            o.after = std::max(0.0, std::atof(next().c_str()));
         else if (a == "--scenery")
             o.scenery = std::max(1, std::atoi(next().c_str()));
         else {

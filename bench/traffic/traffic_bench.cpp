@@ -1,6 +1,7 @@
 // What the level's life costs:
 //   BM_ParseRecording       reading a recorded drive of 5,000 samples (done once per car and level)
-//   BM_ReplayFrame          one frame of two AI cars replaying (the counter "allocs" must stay 0)
+//   BM_ReplayFrame          one frame of two AI cars replaying (the counter "allocs" must stay 0;
+//                           "cars" is 2 when both still replay after the last frame measured)
 //   BM_KnockOverCycle       a pedestrian knocked over, tidied away and back (counters: objects
 //                           created and allocations per cycle)
 //
@@ -66,9 +67,12 @@ struct World {
     }
 };
 
+constexpr int kReplayFrames = 20000;
+
 void BM_ReplayFrame(benchmark::State& state) {
     World w;
-    const std::string text = recording(1000000 / 16);  // long enough never to end while measured
+    // Longer than the frames measured (the iterations below), so both cars replay in every one.
+    const std::string text = recording(kReplayFrames + 100);
     AiCars_Manager_bs::currentLV_Car1_XMLDATA = text;
     AiCars_Manager_bs::currentLV_Car2_XMLDATA = text;
     w.content->buildSceneFromString(
@@ -89,7 +93,7 @@ void BM_ReplayFrame(benchmark::State& state) {
                                  ? 2
                                  : 0;
 }
-BENCHMARK(BM_ReplayFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplayFrame)->Unit(benchmark::kMicrosecond)->Iterations(kReplayFrames);
 
 void BM_KnockOverCycle(benchmark::State& state) {
     World w;

@@ -26,18 +26,35 @@ void inGameQualityChecker::methods(bw::Methods<inGameQualityChecker>& m) {
 
 void inGameQualityChecker::Awake() { mee = this; }
 
-void inGameQualityChecker::Start() {
-    switch (PlayerPrefs::GetInt(GameEnum::QualityKey, 0)) {
+int inGameQualityChecker::entryOfStoredQuality(int stored) {
+    switch (stored) {
         case 0:
         case 1:
-            SettingToLowQuality();
-            break;
+            return 0;
         case 2:
         case 3:
-            SettingToMedwQuality();
-            break;
+            return 1;
         case 4:
         case 5:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+void inGameQualityChecker::rememberChoice(int entry) {
+    if (entry >= 0 && entry <= 2) store(entry * 2);
+}
+
+void inGameQualityChecker::Start() {
+    switch (entryOfStoredQuality(PlayerPrefs::GetInt(GameEnum::QualityKey, 0))) {
+        case 0:
+            SettingToLowQuality();
+            break;
+        case 1:
+            SettingToMedwQuality();
+            break;
+        case 2:
             SettingToHighQuality();
             break;
         default:

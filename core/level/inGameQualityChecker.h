@@ -21,6 +21,15 @@ public:
     void Awake() override;
     void Start() override;
 
+    // The dropdown entry (0 low, 1 medium, 2 high) that shows a stored "QualityNew" value; -1 for a
+    // value that names no preset.
+    static int entryOfStoredQuality(int stored);
+    // A choice made where no level runs (the menu's settings page): it becomes the preset in force
+    // and is stored as "QualityNew" (0, 2 or 4), which the level page reads before loading a level
+    // and the level's checker applies. The menu itself keeps running at its own quality. Any other
+    // entry does nothing.
+    static void rememberChoice(int entry);
+
     void SettingToLowQuality();
     void SettingToMedwQuality();
     void SettingToHighQuality();
@@ -39,5 +48,5 @@ public:
 private:
     void setShadows(bw::LightShadows kind, bw::ShadowResolution resolution);
     void showInDropdown(int entry);
-    void store(int quality);
+    static void store(int quality);
 };

@@ -10,6 +10,8 @@
 
 #include "core/level/HUDFPS.h"
 #include "core/level/inGameQualityChecker.h"
+#include "core/progress/GameEnum.h"
+#include "core/progress/PlayerPrefs.h"
 #include "core/pieces/SoundManager.h"
 #include "monetisation/AdManager.h"
 #include "monetisation/InAppController.h"
@@ -58,6 +60,11 @@ public:
     // The quality presets' marks on the frame-rate watch and the in-game quality checker.
     static void setTempTestFPS(int fps) { HUDFPS::tempTestFPS = fps; }
     static void setInGameQuality(int preset) { inGameQualityChecker::currentQuality = preset; }
+    // The graphics-quality dropdown entry of the stored quality (-1: none), and a choice made in it.
+    static int storedQualityEntry() {
+        return inGameQualityChecker::entryOfStoredQuality(PlayerPrefs::GetInt(GameEnum::QualityKey, 0));
+    }
+    static void chooseInGameQuality(int entry) { inGameQualityChecker::rememberChoice(entry); }
 
 private:
     template <class A>

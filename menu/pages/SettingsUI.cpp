@@ -1,5 +1,6 @@
 #include "SettingsUI.h"
 
+#include "menu/pages/MenuLinks.h"
 #include "platform/tween/tween.h"
 
 void SettingsUI::Awake() {
@@ -7,7 +8,17 @@ void SettingsUI::Awake() {
     entry_.reserve(n, n);
 }
 
-void SettingsUI::OnEnable() { Invoke("tweenLeft", startAfter); }
+void SettingsUI::OnEnable() {
+    if (bw::Dropdown* d = QualityDropDown.get()) {
+        const int entry = MenuLinks::storedQualityEntry();
+        if (entry >= 0) d->SetValueWithoutNotify(entry);
+    }
+    Invoke("tweenLeft", startAfter);
+}
+
+void SettingsUI::OnChangeDropDownMenu() {
+    if (bw::Dropdown* d = QualityDropDown.get()) MenuLinks::chooseInGameQuality(d->value());
+}
 
 void SettingsUI::OnDisable() {
     CancelInvoke("tweenLeft");

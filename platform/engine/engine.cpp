@@ -87,6 +87,8 @@ Engine::Engine(EngineOptions opts) : opts_(opts), random_(opts.seed) {
     routineOrder_.reserve(256);
     dueRoutines_.reserve(256);
     destroyQueue_.reserve(64);
+    treeScratch_.reserve(64);
+    deadScratch_.reserve(64);
 }
 
 Engine::~Engine() {
@@ -380,11 +382,17 @@ void Engine::DontDestroyOnLoad(SceneObject* obj) {
 // whatever was awake. The memory goes in processDestroys.
 void Engine::destroyTree(SceneObject* root) {
     if (root->destroyQueued_) return;
-    std::vector<SceneObject*> tree{root};
-    for (size_t i = 0; i < tree.size(); ++i)
+    // The tree goes on a list kept from call to call. A hook below may destroy another tree: its
+    // objects go after this one's and are taken off again before that call returns.
+    std::vector<SceneObject*>& tree = treeScratch_;
+    const size_t base = tree.size();
+    tree.push_back(root);
+    for (size_t i = base; i < tree.size(); ++i)
         for (auto* c : tree[i]->transform_.children_)
             if (!c->owner_.destroyQueued_) tree.push_back(&c->owner_);
-    for (auto* o : tree) {
+    const size_t end = tree.size();
+    for (size_t k = base; k < end; ++k) {
+        SceneObject* o = tree[k];
         o->destroyQueued_ = true;
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
@@ -395,7 +403,8 @@ void Engine::destroyTree(SceneObject* root) {
         }
         o->activeInHierarchy_ = false;
     }
-    for (auto* o : tree)
+    for (size_t k = base; k < end; ++k) {
+        SceneObject* o = tree[k];
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (c->destroyQueued_) continue;
@@ -403,9 +412,12 @@ void Engine::destroyTree(SceneObject* root) {
             if (c->awoken_) c->OnDestroy();
             purgeComponent(c);
         }
-    for (auto* o : tree) {
+    }
+    for (size_t k = base; k < end; ++k) {
+        SceneObject* o = tree[k];
         forEachSystem([&](System& s) { s.objectDestroyed(*o); });
     }
+    tree.resize(base);
     anyDestroyQueued_ = true;
 }
 
@@ -509,7 +521,8 @@ void Engine::processDestroys() {
     destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
                                        [](const PendingDestroy& pd) { return pd.obj->destroyQueued_; }),
                         destroyQueue_.end());
-    std::vector<SceneObject*> dead;
+    std::vector<SceneObject*>& dead = deadScratch_;
+    dead.clear();
     for (auto& o : objects_)
         if (o->destroyQueued_) dead.push_back(o.get());
     if (dead.empty()) return;

@@ -410,6 +410,8 @@ private:
     std::vector<Component*> startQueue_;
     std::vector<PendingDestroy> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
+    std::vector<SceneObject*> treeScratch_;  // destroyTree's objects (nested calls stack on top)
+    std::vector<SceneObject*> deadScratch_;  // processDestroys' objects to free
     bool anyDestroyQueued_ = false;
 
     std::vector<DelayedCall> calls_;  // a heap ordered by (due, seq)

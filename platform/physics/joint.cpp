@@ -77,6 +77,7 @@ int WorldImpl::addJoint(CharacterJoint& j) {
     JointSlot& js = joints[static_cast<size_t>(slot)];
     js = JointSlot{};
     js.joint = &j;
+    js.own = j.gameObject()->GetComponent<Rigidbody>();
     // The rest pose is how the two bodies are placed now.
     const Transform& t = j.transform();
     const Vec3 pivot = t.TransformPoint(j.anchor);
@@ -101,13 +102,19 @@ void WorldImpl::removeJoint(int slot) {
 void WorldImpl::jointsIn() {
     for (JointSlot& js : joints) {
         if (!js.joint) continue;
-        Rigidbody* own = js.joint->gameObject()->GetComponent<Rigidbody>();
+        Rigidbody* own = js.own.get();
+        if (!own) {  // none yet, or it went: a body added to the object since counts
+            own = js.joint->gameObject()->GetComponent<Rigidbody>();
+            js.own = own;
+        }
         Rigidbody* other = js.joint->connectedBody.get();
-        if (!own || !other || own == other || own->world_ != &owner || other->world_ != &owner) continue;
-        if (own->slot_ < 0 || other->slot_ < 0) continue;
+        if (!own || !other || own == other || (own->isKinematic() && other->isKinematic())) continue;
+        if (own->world_ != &owner || other->world_ != &owner || own->slot_ < 0 || other->slot_ < 0) continue;
         BodySlot& a = bodies[static_cast<size_t>(own->slot_)];
         BodySlot& b = bodies[static_cast<size_t>(other->slot_)];
-        if (!a.inWorld || !b.inWorld || (own->isKinematic() && other->isKinematic())) continue;
+        if (parked(a)) unpark(own->slot_);
+        if (parked(b)) unpark(other->slot_);
+        if (!a.inWorld || !b.inWorld) continue;
         if (!js.constraint || js.a != a.body.get() || js.b != b.body.get()) {
             js.constraint = std::make_unique<btConeTwistConstraint>(*a.body, *b.body, js.frameA, js.frameB);
             js.a = a.body.get();

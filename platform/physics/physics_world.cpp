@@ -30,6 +30,9 @@ WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o), contacts(*this) {
     changed.reserve(256);
     dirtyColliders.reserve(256);
     syncScratch.reserve(512);
+    freeBodies.reserve(64);
+    freeColliders.reserve(256);
+    detachScratch.reserve(64);
     createWorld();
 }
 
@@ -220,16 +223,23 @@ void WorldImpl::unregisterBody(int b) {
     removeBodyFromWorld(b);
     // Its colliders become static, or join a body further up. Exit calls may run game code that
     // changes anything, so each collider is checked again before it is touched.
-    std::vector<std::pair<Collider*, std::shared_ptr<Life>>> attached;
+    // They go on a list kept from call to call; a nested call (from an exit call) stacks its own on
+    // top and takes them off again.
+    auto& attached = detachScratch;
+    const size_t base = attached.size();
     for (auto& cs : colliders)
         if (cs.serial != 0 && cs.body == b) attached.emplace_back(cs.c, cs.c->life());
-    for (auto& [c, life] : attached) {
+    const size_t end = attached.size();
+    for (size_t i = base; i < end; ++i) {
+        Collider* c = attached[i].first;
+        const std::shared_ptr<Life> life = attached[i].second;
         if (!life->object || c->slot_ < 0 || c->world_ != &owner) continue;
         int s = c->slot_;
         if (colliders[s].serial == 0 || colliders[s].body != b) continue;
         unregisterCollider(s);
         if (life->object && c->slot_ >= 0 && c->isActiveAndEnabled()) registerCollider(c->slot_);
     }
+    attached.resize(base);
     if (bodies[b].rb == rb) bodies[b].colliders.clear();
 }
 

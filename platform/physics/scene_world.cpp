@@ -82,6 +82,8 @@ void SceneWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
 void SceneWorld::forget(btCollisionObject* o) {
     auto it = std::find(movable_.begin(), movable_.end(), o);
     if (it != movable_.end()) movable_.erase(it);
+    // Bullet fills the gap with its last object, which may be one of ours.
+    movableSorted_ = false;
 }
 
 void SceneWorld::removeCollisionObject(btCollisionObject* o) {
@@ -95,10 +97,15 @@ void SceneWorld::removeRigidBody(btRigidBody* body) {
 }
 
 const std::vector<btCollisionObject*>& SceneWorld::movable() {
-    // Removals swap the last object into the gap in Bullet's array: keep its order.
-    std::sort(movable_.begin(), movable_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
-        return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-    });
+    // Removals swap the last object into the gap in Bullet's array: keep its order. Additions go
+    // to the end of both.
+    if (!movableSorted_) {
+        std::sort(movable_.begin(), movable_.end(),
+                  [](const btCollisionObject* a, const btCollisionObject* b) {
+                      return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+                  });
+        movableSorted_ = true;
+    }
     return movable_;
 }
 
@@ -107,9 +114,11 @@ void SceneWorld::updateAabbs() {
         btDiscreteDynamicsWorld::updateAabbs();
         return;
     }
-    // The sleeping static objects left out are never active: Bullet's walk would skip them too.
+    // The sleeping static objects left out are never active: Bullet's walk would skip them too. A
+    // static object kept awake (a trigger) has its box updated whenever it is moved (the sync
+    // places it and updates it at once), so here it would only be worked out the same again.
     for (btCollisionObject* o : movable())
-        if (o->isActive()) updateSingleAabb(o);
+        if (o->isActive() && !o->isStaticObject()) updateSingleAabb(o);
 }
 
 void SceneWorld::saveKinematicState(btScalar timeStep) {

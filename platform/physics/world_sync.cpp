@@ -104,17 +104,32 @@ void WorldImpl::rebuildBody(int b) {
         body.setGravity(btVector3(0, 0, 0));
     }
     bs.layer = rb.gameObject()->layer();
+    const bool velocityWaiting = bs.velocityWaiting, angularWaiting = bs.angularWaiting;
+    bs.dirty = false;
+    bs.awake = true;
+    bs.velocityWaiting = bs.angularWaiting = false;
+    bs.writtenVersion = rb.transform().version();
+    if (rb.kinematic_ && empty) return;  // parked: see unpark
     int group = empty ? 0 : static_cast<int>(groupOf(bs.layer));
     int mask = empty ? 0 : static_cast<int>(maskOf(bs.layer));
     world->addRigidBody(&body, group, mask);
     for (auto* a : bs.actions) world->addAction(a);
     bs.inWorld = true;
-    bs.dirty = false;
-    bs.awake = true;
-    if (bs.velocityWaiting) body.setLinearVelocity(bt(bs.velocity));
-    if (bs.angularWaiting) body.setAngularVelocity(bt(bs.angular));
-    bs.velocityWaiting = bs.angularWaiting = false;
-    bs.writtenVersion = rb.transform().version();
+    if (velocityWaiting) body.setLinearVelocity(bt(bs.velocity));
+    if (angularWaiting) body.setAngularVelocity(bt(bs.angular));
+}
+
+void WorldImpl::unpark(int b) {
+    BodySlot& bs = bodies[b];
+    btRigidBody& body = *bs.body;
+    const btTransform frame = bodyFrame(b);
+    body.setWorldTransform(frame);
+    body.setInterpolationWorldTransform(frame);
+    bs.motion->setWorldTransform(frame);
+    world->addRigidBody(&body, 0, 0);
+    for (auto* a : bs.actions) world->addAction(a);
+    bs.inWorld = true;
+    bs.writtenVersion = bs.rb->transform().version();
 }
 
 void WorldImpl::rebuildStandalone(int s) {

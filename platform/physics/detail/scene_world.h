@@ -32,6 +32,7 @@ private:
     // An object's flags are settled before it enters the world (it leaves and comes back to change
     // them), so whether it is static is known when it is added.
     std::vector<btCollisionObject*> movable_;
+    bool movableSorted_ = true;  // in the order of Bullet's array
 };
 
 }  // namespace bw::physics::detail

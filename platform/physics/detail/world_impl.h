@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <vector>
+#include <utility>
 
 #include "platform/physics/detail/bullet_math.h"
 #include "platform/physics/detail/contact_tracker.h"
@@ -78,6 +79,7 @@ struct ColliderSlot {
 // (bodies may be rebuilt or destroyed between steps); it is made again only when a body changed.
 struct JointSlot {
     CharacterJoint* joint = nullptr;
+    Ref<Rigidbody> own;  // the body on the joint's own object, as found last
     std::unique_ptr<btConeTwistConstraint> constraint;
     const btRigidBody* a = nullptr;  // the bodies the constraint was made with
     const btRigidBody* b = nullptr;
@@ -149,6 +151,7 @@ struct WorldImpl final : TransformWatch {
     std::vector<Transform*> changed;
     std::vector<int> dirtyColliders;
     std::vector<int> syncScratch;
+    std::vector<std::pair<Collider*, std::shared_ptr<Life>>> detachScratch;  // unregisterBody's colliders
     ContactTracker contacts;
     btManifoldArray manifoldScratch;
     std::vector<JointSlot> joints;
@@ -181,6 +184,12 @@ struct WorldImpl final : TransformWatch {
     void markColliderDirty(int c);
     void sync();
     void rebuildBody(int b);
+    // A kinematic body without colliders is kept out of the Bullet world (it meets nothing and its
+    // transform alone moves it) until a joint to a moving body needs it there.
+    bool parked(const BodySlot& bs) const {
+        return bs.live && !bs.inWorld && !bs.dirty && bs.body && bs.rb->kinematic_ && bs.colliders.empty();
+    }
+    void unpark(int b);
     void rebuildStandalone(int c);
     void removeFromWorld(int c);
     void removeBodyFromWorld(int b);

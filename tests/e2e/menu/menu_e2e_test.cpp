@@ -76,6 +76,14 @@ TEST(MenuScripts, LevelPageWritesOneUnlockedLevel) {
     EXPECT_EQ(s.prefs->GetInt("TotalUnlockedLevels", -1), 1);
 }
 
+TEST(MenuScripts, TheSettingsPageQualityIsStoredAndPlayedByTheNextLevel) {
+    bw::test::TempDir data;
+    RunResult r = runScript(script("settings_quality.txt"), data.str(), "--scene MainMenu");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Store s(data.str());
+    EXPECT_EQ(s.prefs->GetInt("QualityNew", -1), 0);
+}
+
 TEST(MenuScripts, BusPricedAboveTheBalanceShowsTheNotEnoughCoinsPopup) {
     bw::test::TempDir data;
     RunResult r = runScript(script("not_enough_coins.txt"), data.str(), "--scene MainMenu");

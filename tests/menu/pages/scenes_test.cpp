@@ -184,6 +184,53 @@ TEST_F(GameScenes, MenuSceneIsWiredAsThePagesExpect) {
     EXPECT_EQ(PlayerPrefs::GetInt(GameEnum::TotalUnlockedLevels, -1), 1);
 }
 
+// The settings page's graphics dropdown shows the stored quality each time the page opens and
+// stores the player's choice for the levels, while the menu itself keeps running at high quality.
+TEST_F(GameScenes, TheSettingsPageDropdownShowsAndStoresTheQualityForTheLevels) {
+    struct Case {
+        int stored;  // -1: none yet (the menu writes 4)
+        int shown;   // the dropdown's entry
+        const char* caption;
+    };
+    for (const Case& c : {Case{-1, 2, "HIGH"}, Case{0, 0, "LOW"}, Case{1, 0, "LOW"}, Case{3, 1, "MEDIUM"},
+                          Case{5, 2, "HIGH"}}) {
+        SCOPED_TRACE(c.stored);
+        TearDown();
+        SetUp();
+        if (c.stored >= 0) PlayerPrefs::SetInt(GameEnum::QualityKey, c.stored);
+        ASSERT_TRUE(e().LoadSceneNow("MainMenu"));
+        seconds(0.2);
+        ui().SettingsButton();
+        seconds(1.0);
+        auto* dropdown = get<bw::Dropdown>("Canvas/SettingsPanel/Panel/Quality");
+        ASSERT_NE(dropdown, nullptr);
+        EXPECT_TRUE(shown("Canvas/SettingsPanel/Panel/Quality"));
+        EXPECT_EQ(dropdown->value(), c.shown);
+        EXPECT_EQ(text("Canvas/SettingsPanel/Panel/Quality/Caption"), c.caption);
+    }
+
+    // A choice is stored as the preset's quality; the menu's own frame rate and quality level stay.
+    struct Choice {
+        int entry, stored;
+    };
+    for (const Choice& c : {Choice{0, 0}, Choice{1, 2}, Choice{2, 4}}) {
+        SCOPED_TRACE(c.entry);
+        get<bw::Dropdown>("Canvas/SettingsPanel/Panel/Quality")->setValue(c.entry);
+        EXPECT_EQ(PlayerPrefs::GetInt(GameEnum::QualityKey, -1), c.stored);
+        EXPECT_EQ(inGameQualityChecker::currentQuality, c.stored);
+        EXPECT_EQ(quality().GetQualityLevel(), 4);
+        EXPECT_EQ(e().time().targetFrameRate, 60);
+    }
+    // Closed and opened again, the page shows what was stored since (the level page's medium preset).
+    get<bw::Dropdown>("Canvas/SettingsPanel/Panel/Quality")->setValue(0);
+    ui().BackInAchivmentsSelection();
+    seconds(1.0);
+    PlayerPrefs::SetInt(GameEnum::QualityKey, 2);
+    ui().SettingsButton();
+    seconds(1.0);
+    EXPECT_EQ(text("Canvas/SettingsPanel/Panel/Quality/Caption"), "MEDIUM");
+}
+
 // Every word of every label fits the label's width: the layout breaks a word that does not (the
 // unlock-by-video label read "UNLOC" over "K").
 TEST_F(GameScenes, NoLabelBreaksAWord) {

@@ -108,6 +108,37 @@ TEST_F(JointTest, JoinedBodiesDoNotCollideWithEachOther) {
     EXPECT_LT(anchor->velocity().length(), 0.01f);
 }
 
+// The anchor holds the link and carries it along when it is moved, whether or not the anchor has a
+// collider of its own (a kinematic body without one takes no part in the world until a joint to a
+// moving body needs it), and also once its collider is switched off while the link hangs from it.
+TEST_F(JointTest, AMovedKinematicAnchorCarriesItsLinkWithOrWithoutACollider) {
+    enum class Anchor { WithCollider, WithoutCollider, ColliderOffLater };
+    for (Anchor kind : {Anchor::WithCollider, Anchor::WithoutCollider, Anchor::ColliderOffLater}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        TearDown();
+        engine.~Engine();
+        new (&engine) Engine();
+        SetUp();
+        Rigidbody* anchor = anchorBody();
+        auto* own = anchor->gameObject()->GetComponent<BoxCollider>();
+        if (kind == Anchor::WithoutCollider) own->setEnabled(false);
+        CharacterJoint* j = link("Link", {0, 5, 0}, {0, -1, 0}, anchor, 30);
+        Rigidbody* rb = j->gameObject()->GetComponent<Rigidbody>();
+        rb->setDrag(1.5f);
+        rb->setAngularDrag(3);
+        steps(50);
+        if (kind == Anchor::ColliderOffLater) own->setEnabled(false);
+        for (int i = 1; i <= 100; ++i) {  // 2 m sideways in 2 s
+            anchor->transform().setPosition({0.02f * static_cast<float>(i), 5, 0});
+            steps(1);
+        }
+        steps(400);
+        Vec3 p = rb->transform().position();
+        EXPECT_NEAR(p.x, 2.0f, 0.08f) << "hanging below the anchor's new place";
+        EXPECT_NEAR(p.y, 4.75f, 0.06f);
+    }
+}
+
 TEST_F(JointTest, KinematicOrMissingBodiesMakeTheJointDoNothing) {
     Rigidbody* anchor = anchorBody();
     CharacterJoint* j = link("Limb", {0, 5, 0}, {1, 0, 0}, anchor, 10);
