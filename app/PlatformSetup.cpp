@@ -74,5 +74,10 @@ void installPlatform(bw::Engine& engine, const PlatformSetup& setup) {
     bw::VideoSystem::install(engine, vo);
     bw::RenderOptions ro;
     ro.openWindow = setup.window;
+    if (setup.timedFrames) {
+        ro.limitFrameRate = false;
+        ro.finishEachFrame = true;
+        ro.window.resizable = false;
+    }
     bw::RenderSystem::install(engine, ro);
 }

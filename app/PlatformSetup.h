@@ -13,6 +13,7 @@ struct PlatformSetup {
     std::string contentDir;      // the content folder (videos in content play from here)
     std::string dataDir;         // the data folder (downloaded videos are cached in it)
     bool videoDownloads = true;  // http(s) videos are downloaded through the HTTP client
+    bool timedFrames = false;    // benchmarks: no frame limiter, the GL work finished within each frame
 };
 
 void registerPlatformTypes(bw::ComponentRegistry& registry);

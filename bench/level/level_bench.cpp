@@ -18,6 +18,10 @@
 //   level_bench --level 0 --screenshot out.png --at 20 --tap Canvas/HUD/PauseButton
 //                                    buttons pressed (or --key F: the revive offer) at 20 s, the frame a
 //                                    little later (--after S: S s of frames later, default 0.75)
+//   level_bench --render [--level 5] [--preset low|medium|high|all] [--frames 1200]
+//                                    a window (scripts/with-xvfb): the level drawn at 1280x720 with its
+//                                    AI cars and pedestrians at each quality preset, frames timed with
+//                                    the GL work finished (no frame limiter)
 //   level_bench --level 6 --screenshot out.png --at 12 --knock --after 0.4
 //                                    at 12 s the pedestrian nearest the camera (in view, 12 to 40 m)
 //                                    is knocked over as a car passing at 6 m/s would throw it
@@ -101,6 +105,9 @@ struct Options {
     bool firstPlay = false;  // the first-play tutorial is shown (a fresh install)
     bool cold = false;       // the play scene is the first thing the program shows
     int scenery = 1;         // times the level's static colliders
+    bool render = false;     // --render: frames drawn in a window, timed
+    std::string preset = "all";
+    int frames = 1200;  // --render: frames measured per preset
 };
 
 struct RunResult {
@@ -127,13 +134,14 @@ struct RunResult {
 
 class Session {
 public:
-    Session(bool window, const std::string& dataDir) : engine_(options(window)) {
+    Session(bool window, const std::string& dataDir, bool timedFrames = false) : engine_(options(window)) {
         resetGameStatics();
         engine_.log().setLevel(bw::LogLevel::Off);
         registerPlatformTypes(registry_);
         registerCoreTypes(registry_);
         PlatformSetup setup;
         setup.window = window;
+        setup.timedFrames = timedFrames;
         installPlatform(engine_, setup);
         Autopilot::install(engine_);
         auto& prefs = bw::PrefsSystem::install(engine_, dataDir);
@@ -484,6 +492,73 @@ int screenshot(const Options& o) {
     return 0;
 }
 
+// --render: the level played in a 1280x720 window at each quality preset (stored as the menu stores
+// it, so the level's checker applies it), every frame drawn and finished before the next; median and
+// 90th percentile of whole frames (logic, physics and drawing) after a second of warm-up.
+int renderRun(const Options& o) {
+    struct Preset {
+        const char* name;
+        int quality;
+    };
+    const Preset presets[] = {{"low", 0}, {"medium", 2}, {"high", 4}};
+    const int level = o.level < 0 ? 5 : o.level;
+    for (const Preset& p : presets) {
+        if (o.preset != "all" && o.preset != p.name) continue;
+        std::string dir = freshDataDir(o, 0);
+        Session session(true, dir, true);
+        bw::Engine& e = session.engine();
+        PlayerPrefs::SetInt("QualityNew", p.quality);
+        if (!session.start(level, o.bus, true)) {
+            std::fprintf(stderr, "level_bench: cannot start level %d\n", level);
+            return 1;
+        }
+        auto* rs = e.system<bw::RenderSystem>();
+        if (!rs || !rs->hasWindow()) {
+            std::fprintf(stderr, "level_bench: no window (run under scripts/with-xvfb)\n");
+            return 1;
+        }
+        static bool told = false;
+        if (!told) {
+            told = true;
+            const char* threads = std::getenv("LP_NUM_THREADS");
+            std::printf("renderer: %s, raster threads %s, drawable %dx%d\n",
+                        rs->window()->glRenderer().c_str(), threads ? threads : "(driver's choice)",
+                        e.shared().screenWidth, e.shared().screenHeight);
+        }
+        std::vector<double> ms;
+        ms.reserve(static_cast<size_t>(o.frames));
+        int cars = 0, people = 0, shadow = 0, draws = 0, tris = 0;
+        for (int i = 0; i < 60 + o.frames && LevelRun::summary().result == "running"; ++i) {
+            auto t0 = Clock::now();
+            e.step(o.dt);
+            if (i >= 60) ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            if (i == 60 + o.frames / 2) {
+                const bw::RenderStats& st = rs->stats();
+                shadow = st.shadowResolution;
+                draws = st.drawCalls;
+                tris = st.triangles;
+                if (AiCars_Manager_bs* m = AiCars_Manager_bs::mee.get())
+                    cars = (m->AiCar1 ? 1 : 0) + (m->AiCar2 ? 1 : 0);
+                for (bw::SceneObject* r : e.roots()) {
+                    std::vector<RagDollAndCharacter_bs*> found;
+                    r->GetComponentsInChildren<RagDollAndCharacter_bs>(found, false);
+                    people += static_cast<int>(found.size());
+                }
+            }
+        }
+        std::sort(ms.begin(), ms.end());
+        if (ms.empty()) continue;
+        std::printf(
+            "level %d %-6s (QualityNew %d, engine level %d, %d fps target): median %.2f ms, p90 %.2f ms "
+            "over %zu frames | halfway: %d AI cars, %d pedestrians, shadows %d px, %d draws, %d tris\n",
+            level, p.name, p.quality, bw::RenderWorld::of(e).quality.GetQualityLevel(),
+            e.time().targetFrameRate, ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.size(), cars, people,
+            shadow, draws, tris);
+        std::filesystem::remove_all(dir);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -519,6 +594,12 @@ int main(int argc, char** argv) {
             gDetail = true;
         else if (a == "--events")
             gEvents = true;
+        else if (a == "--render")
+            o.render = true;
+        else if (a == "--preset")
+            o.preset = next();
+        else if (a == "--frames")
+            o.frames = std::max(10, std::atoi(next().c_str()));
         else if (a == "--knock")
             o.knock = true;
         else if (a == "--after")
@@ -531,6 +612,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!o.screenshot.empty()) return screenshot(o);
+    if (o.render) return renderRun(o);
 
     std::printf(
         "level  run  result     stars  game s  wall s  sim/wall  cold load ms  load ms  median ms  p99 ms  "
