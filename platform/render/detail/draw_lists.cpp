@@ -152,8 +152,10 @@ void DrawLists::gather(RenderWorld& world, const MeshCache& meshes, const Shadow
         uint64_t mesh64 = static_cast<uint64_t>(drawMesh);
         uint64_t key = (static_cast<uint64_t>(r->resolved.textureKind) << 40) |
                        (static_cast<uint64_t>(r->receiveShadows) << 39) | mesh64;
-        if (visible && color.a > 0.0f) (color.a < 1.0f ? transparent_ : opaque_).push_back({key, idx, dist});
-        if (casts && color.a > 0.0f) casters_.push_back({static_cast<uint64_t>(casterMesh), idx, dist});
+        if (visible && color.a > 0.0f)
+            (color.a < 1.0f ? transparent_ : opaque_).push_back({key, idx, dist, dist + rad});
+        if (casts && color.a > 0.0f)
+            casters_.push_back({static_cast<uint64_t>(casterMesh), idx, dist, dist + rad});
     }
     addCubeParticles(world, planes, camPos, unit.box);
 }
@@ -177,7 +179,8 @@ void DrawLists::addCubeParticles(RenderWorld& world, const float planes[6][4], V
             instances_.emplace_back();
             writeInstance(instances_.back(), W, col, {1, 1}, {});
             uint64_t key = (1ull << 39) | static_cast<uint64_t>(cubeMesh);
-            opaque_.push_back({key, idx, (c - camPos).length()});
+            float dist = (c - camPos).length();
+            opaque_.push_back({key, idx, dist, dist + s});
         }
     }
 }
@@ -212,7 +215,11 @@ void DrawLists::buildGroups() {
             g.receiveShadows = ((items[i].key >> 39) & 1) != 0;
             g.first = static_cast<uint32_t>(upload_.size());
             g.count = static_cast<uint32_t>(j - i);
-            for (size_t k = i; k < j; ++k) upload_.push_back(instances_[items[k].instance]);
+            g.reach = 0;
+            for (size_t k = i; k < j; ++k) {
+                upload_.push_back(instances_[items[k].instance]);
+                g.reach = std::max(g.reach, items[k].reach);
+            }
             groups.push_back(g);
             i = j;
         }

@@ -25,6 +25,7 @@ public:
         bool receiveShadows;
         uint32_t first;
         uint32_t count;
+        float reach;  // m from the camera to the farthest point of any of its instances
     };
 
     // Ids of the unit-sized meshes of the kinds that scale exactly (flat faces with uv 0..1 each):
@@ -57,6 +58,7 @@ private:
         uint64_t key;       // texture << 40 | receives shadows << 39 | mesh id
         uint32_t instance;  // index into instances_
         float distance;     // m from the camera
+        float reach;        // m from the camera to its farthest point
     };
     void addCubeParticles(RenderWorld& world, const float planes[6][4], Vec3 camPos, int cubeMesh);
 

@@ -167,10 +167,10 @@ void GlRenderer::buildSkyDome() {
     glBindVertexArray(0);
 }
 
-int GlRenderer::litKey(const FrameLight& fl, TextureKind texture, bool receiveShadows) {
+int GlRenderer::litKey(const FrameLight& fl, TextureKind texture, bool receiveShadows, float reach) {
     int key = tapVariant(fl.shadows && receiveShadows, fl.taps);
     if (specularOf(texture) > 0.05f) key |= 4;
-    if (fl.fogOn) key |= 8;
+    if (fl.fogOn && reach > fl.fog[0]) key |= 8;
     if (texture != TextureKind::None) key |= 16;
     return key;
 }
@@ -362,8 +362,8 @@ void GlRenderer::opaquePass(const Mat4& viewProj, const float planes[6][4], cons
     TextureKind bound = TextureKind::Count;
     int current = -1;
     LitProgram* p = nullptr;
-    auto setMaterial = [&](TextureKind t, bool rec) {
-        int key = litKey(fl, t, rec);
+    auto setMaterial = [&](TextureKind t, bool rec, float reach) {
+        int key = litKey(fl, t, rec, reach);
         if (key != current) {
             p = &useLit(key, viewProj, fl);
             glUniform1f(p->specular, specularOf(t));
@@ -377,7 +377,7 @@ void GlRenderer::opaquePass(const Mat4& viewProj, const float planes[6][4], cons
         }
     };
     for (const Group& g : lists_.opaque()) {
-        setMaterial(g.texture, g.receiveShadows);
+        setMaterial(g.texture, g.receiveShadows, g.reach);
         drawGroup(g, stats);
         stats.instances += static_cast<int>(g.count);
     }
@@ -392,8 +392,12 @@ void GlRenderer::opaquePass(const Mat4& viewProj, const float planes[6][4], cons
                      std::clamp(fl.camPos.y, b.boundsMin.y, b.boundsMax.y),
                      std::clamp(fl.camPos.z, b.boundsMin.z, b.boundsMax.z)};
         float d = (nearest - fl.camPos).length();
+        Vec3 farthest{
+            std::max(std::fabs(fl.camPos.x - b.boundsMin.x), std::fabs(fl.camPos.x - b.boundsMax.x)),
+            std::max(std::fabs(fl.camPos.y - b.boundsMin.y), std::fabs(fl.camPos.y - b.boundsMax.y)),
+            std::max(std::fabs(fl.camPos.z - b.boundsMin.z), std::fabs(fl.camPos.z - b.boundsMax.z))};
         bool flat = b.boundsMax.y - b.boundsMin.y < 0.5f;
-        batchOrder_.push_back({flat, b.boundsMax.y, d, static_cast<uint32_t>(i)});
+        batchOrder_.push_back({flat, b.boundsMax.y, d, farthest.length(), static_cast<uint32_t>(i)});
     }
     std::sort(batchOrder_.begin(), batchOrder_.end());
     handOver();
@@ -405,7 +409,7 @@ void GlRenderer::opaquePass(const Mat4& viewProj, const float planes[6][4], cons
         // such batches take the variant that reads no map.
         bool receive =
             b.receiveShadows && fl.shadows && nearest < fl.distance && shadow_.covers(b.centre, b.radius);
-        setMaterial(b.texture, receive);
+        setMaterial(b.texture, receive, draw.reach);
         const GpuMesh& m = nearest > kCoarseDistance ? b.coarse : b.mesh;
         glBindVertexArray(m.vao);
         m.bindInstances(0);
@@ -469,7 +473,7 @@ void GlRenderer::transparentPass(const Mat4& viewProj, const FrameLight& fl, Ren
     TextureKind bound = TextureKind::Count;
     int current = -1;
     for (const Group& g : lists_.transparent()) {
-        int key = litKey(fl, g.texture, g.receiveShadows);
+        int key = litKey(fl, g.texture, g.receiveShadows, g.reach);
         if (key != current || g.texture != bound) {
             LitProgram& p = useLit(key, viewProj, fl);
             glUniform1f(p.specular, specularOf(g.texture));

@@ -58,9 +58,10 @@ private:
         float distance = 0;
     };
 
-    // The variant for a draw: shadow taps (none when the draw does not receive), fog, specular and
-    // texture switched by #define, so no pixel pays for what its material lacks.
-    static int litKey(const FrameLight& fl, TextureKind texture, bool receiveShadows);
+    // The variant for a draw: shadow taps (none when the draw does not receive), fog (none when
+    // the draw lies wholly before the fog starts: `reach` is the distance to its farthest point),
+    // specular and texture switched by #define, so no pixel pays for what its material lacks.
+    static int litKey(const FrameLight& fl, TextureKind texture, bool receiveShadows, float reach);
     LitProgram& lit(int key);
     // Makes the variant current, with this frame's shared uniforms set the first time it is used.
     LitProgram& useLit(int key, const Mat4& viewProj, const FrameLight& fl);
@@ -114,6 +115,7 @@ private:
         bool flat;
         float top;       // m
         float distance;  // m to its nearest point
+        float reach;     // m to its farthest point
         uint32_t index;
         bool operator<(const BatchDraw& o) const {
             if (flat != o.flat) return !flat;

@@ -145,6 +145,18 @@ TEST_F(GlRenderTest, FogColourAtTheHorizon) {
     EXPECT_GT(distance(at(w / 2, h - 1), kFog), 0.15f);
 }
 
+// Draws that lie wholly before the fog starts skip the fog: one whose centre is near but whose far
+// end lies deep in the fog must still melt into it there.
+TEST_F(GlRenderTest, FogCoversTheFarEndOfAMovingObjectThatStartsNearby) {
+    open();
+    if (!rs) return;
+    // Centred 18 m from the camera (the fog starts at 20 m), reaching 200 m ahead.
+    mesh("Runway", "box", {0, 0.1f, 0}, {6, 0.2f, 400}, kMagenta, false);
+    draw();
+    EXPECT_LT(distance(atWorld({0, 0.2f, 190}), kFog), 0.05f) << "the far end is in the fog";
+    EXPECT_GT(distance(atWorld({0, 0.2f, -6}), kFog), 0.3f) << "the near end is its own colour";
+}
+
 TEST_F(GlRenderTest, ShadowIsDarkerThanLitGroundAndGoesWithTheQualityLevel) {
     open();
     if (!rs) return;
