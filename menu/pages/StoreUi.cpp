@@ -1,5 +1,6 @@
 #include "StoreUi.h"
 
+#include "core/progress/PlayerPrefs.h"
 #include "monetisation/InAppController.h"
 #include "platform/tween/tween.h"
 
@@ -8,7 +9,17 @@ void StoreUi::Awake() {
     entry_.reserve(buttons.size() + Graphics.size(), buttons.size() + Graphics.size());
 }
 
-void StoreUi::OnEnable() { Invoke("StoreUI", StartAfter); }
+void StoreUi::OnEnable() {
+    showPrices();
+    Invoke("StoreUI", StartAfter);
+}
+
+void StoreUi::showPrices() {
+    for (size_t i = 0; i < PriceTxt.size(); ++i) {
+        std::string key = "nonConsumableProducts_" + std::to_string(i);
+        if (PriceTxt[i] && PlayerPrefs::HasKey(key)) PriceTxt[i]->setText(PlayerPrefs::GetString(key, ""));
+    }
+}
 
 void StoreUi::OnDisable() {
     CancelInvoke("StoreUI");

@@ -1,11 +1,12 @@
 // The store page: its buttons pop in and its pictures spin once each time the page is shown, and its
-// four purchase buttons start the purchases of the non-consumable products.
+// four purchase buttons start the purchases of the non-consumable products and show their prices.
 #pragma once
 
 #include <vector>
 
 #include "menu/motion/UiMotionTracks.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/ui.h"
 
 class StoreUi : public bw::Component {
 public:
@@ -14,6 +15,9 @@ public:
     std::vector<bw::Ref<bw::SceneObject>> buttons;   // pop in one after another
     std::vector<bw::Ref<bw::SceneObject>> Graphics;  // spin once about their x axis
     float StartAfter = 0;                            // s before the entry animation; also spreads the buttons
+    // Labels of the four purchase buttons: each shows the stored price text of its product when the
+    // page is shown ("nonConsumableProducts_" + n); without one it keeps its scene text.
+    std::vector<bw::Ref<bw::Text>> PriceTxt;
 
     void Awake() override;
     void OnEnable() override;
@@ -31,6 +35,7 @@ public:
         f("buttons", &StoreUi::buttons);
         f("Graphics", &StoreUi::Graphics);
         f("StartAfter", &StoreUi::StartAfter);
+        f("PriceTxt", &StoreUi::PriceTxt);
     }
     static void methods(bw::Methods<StoreUi>& m) {
         m("StoreUI", &StoreUi::StoreUI);
@@ -43,5 +48,6 @@ public:
 
 private:
     void buy(int product);
+    void showPrices();
     UiMotionTracks entry_;
 };

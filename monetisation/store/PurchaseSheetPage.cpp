@@ -24,11 +24,11 @@ void PurchaseSheetPage::build() {
     Price = label(c, "Price", "", {250, 85}, {200, 50}, 32, bw::Color::rgb8(0x1A, 0x73, 0xE8), true);
     Description = label(c, "Description", "", {0, 20}, {700, 60}, 22, bw::Color::rgb8(0x4A, 0x52, 0x5E));
     bw::Ref<PurchaseSheetPage> self(this);
-    BuyBtn = button(c, "Buy", "BUY", {150, -95}, {300, 80}, bw::Color::rgb8(0x1A, 0x73, 0xE8), [self] {
+    BuyBtn = button(c, "Buy", "BUY", {165, -95}, {300, 80}, bw::Color::rgb8(0x1A, 0x73, 0xE8), [self] {
                  if (self) self->BuyClick();
              })->gameObject();
     CancelBtn =
-        button(c, "Cancel", "CANCEL", {-150, -95}, {300, 80}, bw::Color::rgb8(0x9A, 0xA3, 0xAF), [self] {
+        button(c, "Cancel", "CANCEL", {-165, -95}, {300, 80}, bw::Color::rgb8(0x9A, 0xA3, 0xAF), [self] {
             if (self) self->CancelClick();
         })->gameObject();
     bw::SceneObject* processing = element(c, "Processing", {0, -95}, {700, 80});

@@ -251,6 +251,29 @@ TEST_F(StorePageTest, PurchaseButtonsBuyTheirNonConsumableProduct) {
     }
 }
 
+// The purchase buttons show the price texts the purchase controller stored at the store's last
+// initialisation; a product without one keeps the scene's text.
+TEST_F(MotionTest, StoreButtonsShowTheStoredPriceTexts) {
+    PlayerPrefs::SetString("nonConsumableProducts_0", "$1.99");
+    PlayerPrefs::SetString("nonConsumableProducts_2", "2,99 €");
+    scene(R"({"objects": [{"name": "Store", "active": false,
+        "components": [{"type": "StoreUi", "PriceTxt": ["Store/A/Label", "Store/B/Label", "Store/C/Label"]}],
+        "children": [{"name": "A", "children": [{"name": "Label", "components": [{"type": "Text", "text": "BUY"}]}]},
+                     {"name": "B", "children": [{"name": "Label", "components": [{"type": "Text", "text": "BUY"}]}]},
+                     {"name": "C", "children": [{"name": "Label", "components": [{"type": "Text", "text": "BUY"}]}]}]}]})");
+    auto label = [this](const char* path) { return std::string(get<bw::Text>(path)->text()); };
+    EXPECT_EQ(label("Store/A/Label"), "BUY") << "before the page is shown";
+    find("Store")->SetActive(true);
+    EXPECT_EQ(label("Store/A/Label"), "$1.99");
+    EXPECT_EQ(label("Store/B/Label"), "BUY") << "no stored price";
+    EXPECT_EQ(label("Store/C/Label"), "2,99 €");
+    // A later initialisation's prices show the next time the page opens.
+    PlayerPrefs::SetString("nonConsumableProducts_1", "$3.99");
+    find("Store")->SetActive(false);
+    find("Store")->SetActive(true);
+    EXPECT_EQ(label("Store/B/Label"), "$3.99");
+}
+
 TEST_F(MotionTest, StoreButtonsDoNothingWithoutAPurchaseController) {
     scene(R"({"objects": [{"name": "Store", "components": [{"type": "StoreUi"}]}]})");
     get<StoreUi>("Store")->NoAdsButton();
