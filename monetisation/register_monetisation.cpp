@@ -2,9 +2,11 @@
 #include "core/GameStatics.h"
 #include "monetisation/AdController.h"
 #include "monetisation/AdManager.h"
+#include "monetisation/BWK_2020_InappManager.h"
 #include "monetisation/CallbacksController.h"
 #include "monetisation/InAppController.h"
 #include "monetisation/ads/HouseAdPage.h"
+#include "monetisation/pages/BWKContactUS.h"
 #include "monetisation/pages/BuyItem.h"
 #include "monetisation/pages/CoinsAddedPopUp.h"
 #include "monetisation/pages/ExitPopUp.h"
@@ -14,6 +16,7 @@
 #include "monetisation/pages/SharePage.h"
 #include "monetisation/pages/SocialBtnsController.h"
 #include "monetisation/pages/SpinReward.h"
+#include "monetisation/pages/Target_Point_ForShare.h"
 #include "monetisation/pages/WelcomeGiftPage.h"
 #include "monetisation/store/PurchaseSheetPage.h"
 #include "platform/engine/engine.h"
@@ -48,6 +51,9 @@ void registerMonetisationTypes(bw::ComponentRegistry& registry) {
     registry.add<AdForLevel>();
     registry.add<FullScreenController>();
     registry.add<VAdsIndicator>();
+    registry.add<BWKContactUS>();
+    registry.add<Target_Point_ForShare>();
+    registry.add<BWK_2020_InappManager>();
 }
 
 void resetMonetisationStatics() {
@@ -64,4 +70,6 @@ void resetMonetisationStatics() {
     SharePage::resetStatics();
     SocialBtnsController::resetStatics();
     SpinReward::resetStatics();
+    BWKContactUS::resetStatics();
+    BWK_2020_InappManager::resetStatics();
 }

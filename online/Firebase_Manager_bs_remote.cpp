@@ -20,6 +20,10 @@
 #include "monetisation/pages/ExitPopUp.h"
 #define BW_HAS_EXIT_POPUP 1
 #endif
+#if __has_include("monetisation/pages/BWKContactUS.h")
+#include "monetisation/pages/BWKContactUS.h"
+#define BW_HAS_CONTACT_PAGE 1
+#endif
 #if __has_include("traffic/AiCars_Manager_bs.h")
 #include "traffic/AiCars_Manager_bs.h"
 #define BW_HAS_AI_CARS 1
@@ -104,7 +108,12 @@ bool readAll(Firebase_Manager_bs& m, Reader& r, Ads* ads, Ctl* ctl) {
             if constexpr (requires { ads->RatingPopInLevels; }) ads->RatingPopInLevels = l;
         }))
         return false;
-    if (r.list("tinlevels", numbers)) trace("thanks");  // the contact page's levels are not built yet
+    if (r.list("tinlevels", numbers)) {
+        trace("thanks");
+#ifdef BW_HAS_CONTACT_PAGE
+        BWKContactUS::ThanksInLevels = numbers;
+#endif
+    }
     if (r.failed) return false;
 #ifdef BW_HAS_EXIT_POPUP
     if (r.text("vExitBtn").size() > 2) ExitPopUp::needNoVideo = true;

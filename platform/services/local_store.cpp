@@ -5,6 +5,7 @@
 // delivered again at every initialisation until it is completed.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -208,18 +209,38 @@ void LocalStore::refreshReceipts() {
     }
 }
 
+bool LocalStore::isClient(const StoreListener* l) const {
+    return l && (l == listener_ || std::find(others_.begin(), others_.end(), l) != others_.end());
+}
+
+void LocalStore::removeClient(const StoreListener* l) {
+    if (!l) return;
+    if (l == listener_) listener_ = nullptr;
+    std::erase(others_, l);
+}
+
 void LocalStore::initialize(std::vector<ProductDefinition> products, StoreListener* listener) {
-    listener_ = listener;
-    if (initialized_ || initializing_) return;
-    initializing_ = true;
-    post([this, products = std::move(products)] {
-        initializing_ = false;
+    // The first client (or the one already set) is the game's own: it hears of the purchases that were
+    // paid and not completed. Another client hears only of its own initialisation and purchases.
+    if (!listener_ || listener_ == listener) {
+        listener_ = listener;
+        if (initialized_ || initializing_) return;
+        initializing_ = true;
+    } else {
+        if (!listener || isClient(listener)) return;
+        others_.push_back(listener);
+    }
+    bool primary = listener == listener_;
+    post([this, listener, primary, products = std::move(products)] {
+        if (primary) initializing_ = false;
+        if (!isClient(listener)) return;
         if (options_.config.unavailable || !db_) {
-            if (listener_) listener_->onInitializeFailed(InitializationFailureReason::PurchasingUnavailable);
+            listener->onInitializeFailed(InitializationFailureReason::PurchasingUnavailable);
             return;
         }
-        products_.clear();
+        // Each client's products join what the store offers; the catalogue decides what exists.
         for (const auto& d : products) {
+            if (findProduct(d.id)) continue;
             for (const auto& c : catalogue_) {
                 if (c.id != d.id) continue;
                 StoreProduct p = c;
@@ -227,30 +248,33 @@ void LocalStore::initialize(std::vector<ProductDefinition> products, StoreListen
                 products_.push_back(std::move(p));
             }
         }
+        if (sheetOpen_) sheet_.product = findProduct(sheetProduct_);  // the list may have moved
         if (products_.empty()) {
-            if (listener_) listener_->onInitializeFailed(InitializationFailureReason::NoProductsAvailable);
+            listener->onInitializeFailed(InitializationFailureReason::NoProductsAvailable);
             return;
         }
         refreshReceipts();
         initialized_ = true;
-        if (listener_) listener_->onInitialized();
+        listener->onInitialized();
+        if (!primary || listener_ != listener) return;
         // Purchases paid but never completed (the game stopped in between) come again.
         for (const auto& r : receipts()) {
             if (r.state != 1) continue;
             if (StoreProduct* p = findProduct(r.productId)) {
                 p->transactionId = r.transactionId;
                 p->hasReceipt = true;
-                deliver(*p);
+                deliver(*p, listener_);
             }
         }
     });
 }
 
-void LocalStore::initiatePurchase(std::string_view productId) {
+void LocalStore::initiatePurchase(std::string_view productId, StoreListener* client) {
+    if (!client) client = listener_;
     std::string id(productId);
-    auto fail = [this, id](PurchaseFailureReason reason) {
-        post([this, id, reason] {
-            if (listener_) listener_->onPurchaseFailed(product(id), reason);
+    auto fail = [this, id, client](PurchaseFailureReason reason) {
+        post([this, id, client, reason] {
+            if (isClient(client)) client->onPurchaseFailed(product(id), reason);
         });
     };
     if (!initialized_) return fail(PurchaseFailureReason::PurchasingUnavailable);
@@ -264,6 +288,7 @@ void LocalStore::initiatePurchase(std::string_view productId) {
     sheet_ = {};
     sheet_.product = p;
     sheetProduct_ = id;
+    sheetClient_ = client;
     // The store's sheet covers the game, which loses focus until it closes.
     engine_.sendFocus(false);
 }
@@ -279,8 +304,9 @@ void LocalStore::sheetCancel() {
     sheetOpen_ = false;
     engine_.sendFocus(true);
     std::string id = sheetProduct_;
-    post([this, id] {
-        if (listener_) listener_->onPurchaseFailed(product(id), PurchaseFailureReason::UserCancelled);
+    StoreListener* client = sheetClient_;
+    post([this, id, client] {
+        if (isClient(client)) client->onPurchaseFailed(product(id), PurchaseFailureReason::UserCancelled);
     });
 }
 
@@ -288,9 +314,10 @@ void LocalStore::pay() {
     sheetOpen_ = false;
     engine_.sendFocus(true);
     std::string id = sheetProduct_;
-    auto fail = [this, id](PurchaseFailureReason reason) {
-        post([this, id, reason] {
-            if (listener_) listener_->onPurchaseFailed(product(id), reason);
+    StoreListener* client = sheetClient_;
+    auto fail = [this, id, client](PurchaseFailureReason reason) {
+        post([this, id, client, reason] {
+            if (isClient(client)) client->onPurchaseFailed(product(id), reason);
         });
     };
     if (options_.config.declineNext > 0) {
@@ -319,17 +346,19 @@ void LocalStore::pay() {
     p->hasReceipt = true;
     p->transactionId = tx;
     std::string txid = tx;
-    post([this, id, txid] {
+    post([this, id, txid, client] {
         StoreProduct* q = findProduct(id);
         if (!q || q->transactionId != txid) return;
-        deliver(*q);
+        // The client that bought it; when it is gone the receipt stays paid and comes to the game's
+        // own client at the next initialisation.
+        deliver(*q, client);
     });
 }
 
-void LocalStore::deliver(StoreProduct& p) {
-    if (!listener_) return;
+void LocalStore::deliver(StoreProduct& p, StoreListener* client) {
+    if (!isClient(client)) return;
     std::string txid = p.transactionId;
-    if (listener_->processPurchase(p) == ProcessingResult::Complete) toComplete_.push_back(txid);
+    if (client->processPurchase(p) == ProcessingResult::Complete) toComplete_.push_back(txid);
 }
 
 void LocalStore::confirmPendingPurchase(std::string_view productId) {

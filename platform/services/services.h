@@ -478,19 +478,24 @@ public:
     static LocalStore* of(Engine& engine) { return engine.system<LocalStore>(); }
 
     StoreConfig& config() { return options_.config; }
+    // The game's own client (the first to initialise): it hears of purchases paid and not completed.
     void setListener(StoreListener* listener) { listener_ = listener; }
     StoreListener* listener() const { return listener_; }
+    // A client that goes away (the game's own or another) hears nothing more.
+    void removeClient(const StoreListener* listener);
 
-    // Registers the products the game sells; the answer comes at the next frame's start, followed by
-    // every paid purchase that was not completed yet.
+    // Registers the products a client sells; the answer comes to it at the next frame's start. The
+    // game's own client then hears of every paid purchase that was not completed yet. Another client
+    // (a second store client of the game) adds its products and hears of its own purchases only.
     void initialize(std::vector<ProductDefinition> products, StoreListener* listener);
     bool initialized() const { return initialized_; }
     // Null when the product was not registered or is not in the catalogue.
     const StoreProduct* product(std::string_view id) const;
     const std::vector<StoreProduct>& products() const { return products_; }
 
-    // Opens the purchase sheet for a product. Refusals arrive as onPurchaseFailed.
-    void initiatePurchase(std::string_view productId);
+    // Opens the purchase sheet for a product; its outcome goes to client (null: the game's own).
+    // Refusals arrive as onPurchaseFailed.
+    void initiatePurchase(std::string_view productId, StoreListener* client = nullptr);
     // Completes a purchase that processPurchase left pending.
     void confirmPendingPurchase(std::string_view productId);
     // Reports success (true) at the next frame's start; owned non-consumables carry their receipts.
@@ -520,7 +525,8 @@ public:
 private:
     struct Db;
     void pay();
-    void deliver(StoreProduct& p);
+    void deliver(StoreProduct& p, StoreListener* client);
+    bool isClient(const StoreListener* l) const;
     void completeNow(const std::string& transactionId);
     void refreshReceipts();
     StoreProduct* findProduct(std::string_view id);
@@ -533,9 +539,11 @@ private:
     std::vector<StoreProduct> catalogue_;  // everything the catalogue file offers
     std::vector<StoreProduct> products_;   // what the game registered, found in the catalogue
     StoreListener* listener_ = nullptr;
+    std::vector<StoreListener*> others_;  // further clients, in the order they came
     bool initialized_ = false;
     bool initializing_ = false;
     bool sheetOpen_ = false;
+    StoreListener* sheetClient_ = nullptr;  // who opened the sheet
     Sheet sheet_;
     std::string sheetProduct_;
     std::vector<std::function<void()>> posted_;

@@ -113,6 +113,25 @@ class Level:
         ]
         self.add("Scenery", node(self.unique("BusStop"), q, [0, h + 90, 0], children=kids))
         self.space.reserve(q[0], q[2], 5)
+        self.share_marker(s + 16)
+
+    def share_marker(self, s):
+        """The sharing marker: a board on the left verge facing the driver, its chequers scrolling while
+        the camera sees it; tapping it switches the boost button on for 45 s."""
+        h = self.heading(s)
+        q = self.path.offset(s, -(self.path.width_at(s) / 2 + 3.0))
+        board = "%s/Pieces/ShareSign/Board" % self.name
+        kids = [
+            part("PostL", [-1.3, 1.2, 0.05], "box", [0.12, 2.4, 0.12], STEEL),
+            part("PostR", [1.3, 1.2, 0.05], "box", [0.12, 2.4, 0.12], STEEL),
+            node("Board", [0, 2.5, 0], None, [
+                mesh("box", [3.0, 1.3, 0.08], "#F2B233", "checker", [4, 2], static=False),
+                box_collider([3.0, 1.3, 0.3], trigger=True),
+                {"type": "Target_Point_ForShare", "scrollSpeed": 0.6},
+                {"type": "OnMouseButtonClick_bs", "m_OnMouseClicked": [board + ":ClickedWatchVideo"]}]),
+        ]
+        self.add("Pieces", node("ShareSign", q, [0, h + 180, 0], children=kids))
+        self.space.reserve(q[0], q[2], 3)
 
     def end(self, terminal=True):
         s = self.end_s

@@ -284,6 +284,19 @@ def complete_page():
         button("UnlockAll", (150, -200), (250, 64), ["Canvas/GameOverPage:UnlockAllCars_BtnClick"], "#E0A024",
                "button", "cart", "ALL BUSES", fsize=24),
     ]
+    # The contact box beside the panel, in the levels the remote configuration lists ("tinlevels"): a
+    # thank-you and a button that opens the support chat with the player's progress in the message.
+    contact = path + "/Contact"
+    kids.append(ui("Contact", (0, 0.5), None, (-150, 0), (250, 200), [
+        img("panel", PANEL, raycast=True, sliced=True),
+        {"type": "BWKContactUS", "onlyInSomeLevels": True, "writeReview": contact + "/Write",
+         "giveReward": contact + "/Reward"}], [
+        label("Thanks", "THANK YOU FOR PLAYING!", (0, 62), (230, 60), 20, INK),
+        label("Ask", "Tell us how you like it", (0, 18), (230, 30), 17, "#4A5566", bold=False),
+        button("Write", (0, -50), (200, 60), [contact + ":openContactUs"], GREEN, "button", "heart", "WRITE",
+               fsize=22),
+        ui("Reward", (0.5, 0.5), None, (0, -50), (56, 56), [img("gift", GOLD)], active=False),
+    ]))
     btn = lambda n: path + "/" + n
     page_node = stretch("LevelCompletePage", [
         {"type": "LevelCompleteUI", "MoveButtons": [btn("Next"), btn("Replay"), btn("DoubleCoins"), btn("Menu")],

@@ -211,3 +211,45 @@ TEST_F(Store, AnUnreadableReceiptsFileIsLeftAloneAndPurchasesStayOff) {
 }
 
 }  // namespace
+
+// A second client of the same store: it hears of its own initialisation and purchases only, never of
+// the game's; what was paid and not completed goes to the game's own client (the first one).
+TEST_F(Store, ASecondClientHearsOnlyOfItsOwnPurchases) {
+    launch();
+    buy("coins");
+    engine.reset();  // paid, never completed
+    launch();
+    ASSERT_EQ(listener.processed.size(), 1u) << "the game's client gets it again";
+    Listener second;
+    store->initialize({{"ads", bw::ProductType::NonConsumable}}, &second);
+    engine->stepFrames(1);
+    EXPECT_EQ(second.initialized, 1);
+    EXPECT_TRUE(second.processed.empty()) << "not the game's uncompleted purchase";
+    EXPECT_EQ(listener.initialized, 1) << "the game's client is not told twice";
+
+    // Its purchases: cancelled, then bought; the game's client hears of neither.
+    store->initiatePurchase("ads", &second);
+    store->sheetCancel();
+    engine->stepFrames(1);
+    EXPECT_EQ(second.failed, std::vector<std::string>{"ads UserCancelled"});
+    store->initiatePurchase("ads", &second);
+    store->sheetBuy();
+    for (int i = 0; i < 60 && second.processed.empty(); ++i) engine->stepFrames(1);
+    ASSERT_EQ(second.processed.size(), 1u);
+    EXPECT_EQ(listener.processed.size(), 1u);
+    EXPECT_TRUE(listener.failed.empty());
+
+    // The game's purchases go to the game's client.
+    buy("coins");
+    EXPECT_EQ(second.processed.size(), 1u);
+    EXPECT_EQ(listener.processed.size(), 2u);
+
+    // A client that went away hears nothing more; its paid purchase waits for the game's client.
+    store->initiatePurchase("ads", &second);
+    engine->stepFrames(1);
+    EXPECT_EQ(second.failed.back(), "ads DuplicateTransaction");
+    store->removeClient(&second);
+    store->initiatePurchase("coins", &second);
+    engine->stepFrames(2);
+    EXPECT_EQ(second.failed.size(), 2u);
+}
