@@ -263,6 +263,30 @@ TEST(MonetisationScripts, ACancelledPurchaseSheetBuysNothing) {
     EXPECT_FALSE(s.prefs->HasKey("9"));
 }
 
+// Every product of the store page, bought through the sheet and restored at each later launch: the
+// first restore says so once, every launch applies the four again, none is delivered or bought again.
+TEST(MonetisationScripts, EveryStoreProductIsBoughtThroughTheSheetAndRestoredAtEveryLaunch) {
+    bw::test::TempDir data;
+    RunResult bought = runScript(script("store_buy_every_product.txt"), data.str());
+    ASSERT_EQ(bought.status, 0) << bought.err;
+    std::vector<Receipt> rs = receiptsIn(data.str());
+    ASSERT_EQ(rs.size(), 4u);
+    for (const Receipt& r : rs) EXPECT_EQ(r.state, 2);
+    {
+        Store s(data.str());
+        EXPECT_FALSE(s.prefs->HasKey("IsRestored")) << "nothing owned at the first restore";
+    }
+    for (int launch = 1; launch <= 2; ++launch) {
+        SCOPED_TRACE(launch);
+        RunResult next = runScript(script("store_restore.txt"), data.str(), "--log-level error");
+        ASSERT_EQ(next.status, 0) << next.err;
+        EXPECT_EQ(count(next.err, "Restored id is="), 4u) << next.err;
+        EXPECT_EQ(count(next.err, "process purchase"), 0u);
+        EXPECT_EQ(count(next.err, "Purchasing product"), 0u);
+        EXPECT_EQ(receiptsIn(data.str()).size(), 4u);
+    }
+}
+
 // Killed right after the payment (nothing granted yet) or right before the store marks the purchase
 // completed (granted and saved): the next launch delivers it once, grants it at most once in all, and
 // completes it; the launch after that delivers nothing.
