@@ -9,6 +9,7 @@
 #include "monetisation_fixture.h"
 #include "menu/pages/OnMouseButtonClick_bs.h"
 #include "online/Firebase_Manager_bs.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "monetisation/pages/RatePage.h"
 #include "platform/render/render.h"
@@ -160,11 +161,11 @@ TEST_F(SharingMarker, ATouchOnTheSignsColliderIsItsClick) {
     frames(2);
     bw::Vec3 onSign = bw::Camera::main(e())->WorldToScreenPoint({0, 0, 10});
     auto touch = [this](bw::Vec2 at) {
-        bw::InputState& in = e().input();
-        in.touchCount = 1;
-        in.touches[0] = bw::Touch{0, at, {}, bw::TouchPhase::Began};
+        bw::InputSystem& in = bw::InputSystem::install(e());
+        int finger = in.touchDown(at);
         frames(1);
-        in.touchCount = 0;
+        in.touchUp(finger);
+        frames(2);
     };
     touch({onSign.x, onSign.y});
     EXPECT_EQ(clicks, 1) << "on the sign";

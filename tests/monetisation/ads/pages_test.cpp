@@ -203,7 +203,7 @@ TEST_F(Pages, TheFourthFocusLossLevelGiftIsRefused) {
 
 TEST_F(Pages, TheRatingPageDoesNotSayItsTitleTwice) {
     // The description the game ships in its remote configuration.
-    std::ifstream in(std::string(MONETISATION_CONTENT_DIR) + "/services/remote_config.json");
+    std::ifstream in(bw::test::TestWorld::gameContentDir() + "/services/remote_config.json");
     nlohmann::json j = nlohmann::json::parse(in);
     std::string shipped = j["parameters"]["rtdehtml"]["defaultValue"]["value"].get<std::string>();
     auto lower = [](std::string s) {
