@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "online/Firebase_Manager_bs.h"
+#include "online/firebase/Firebase_Manager_bs.h"
 
 class RemoteValues {
 public:

@@ -1,12 +1,12 @@
 // Registers the component classes of analytics, remote configuration and the cross-promotion tile, the score
 // page and the notification settings, and resets their statics.
 #include "core/GameStatics.h"
-#include "online/BWKVideoAdButton.h"
-#include "online/BWKVideoExtra.h"
-#include "online/BWK_VideoAd_bs.h"
-#include "online/Firebase_Manager_bs.h"
-#include "online/NotificationController.h"
-#include "online/PlayerScores.h"
+#include "online/video/BWKVideoAdButton.h"
+#include "online/video/BWKVideoExtra.h"
+#include "online/video/BWK_VideoAd_bs.h"
+#include "online/firebase/Firebase_Manager_bs.h"
+#include "online/scores/NotificationController.h"
+#include "online/scores/PlayerScores.h"
 #include "platform/engine/engine.h"
 
 void registerOnlineTypes(bw::ComponentRegistry& registry) {

@@ -3,7 +3,7 @@
 #include "core/level/CurrentSelection.h"
 #include "core/progress/GameEnum.h"
 #include "core/progress/PlayerPrefs.h"
-#include "monetisation/AdManager.h"
+#include "monetisation/ads/AdManager.h"
 #include "traffic/AiCarRecording.h"
 #include "traffic/RecordingDownload.h"
 

@@ -14,7 +14,7 @@
 #include "core/GameStatics.h"
 #include "core/level/EngineSlot.h"
 #include "core/progress/PlayerPrefs.h"
-#include "online/Firebase_Manager_bs.h"
+#include "online/firebase/Firebase_Manager_bs.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/services.h"
 

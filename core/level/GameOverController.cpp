@@ -8,10 +8,10 @@
 #include "core/level/M_PlayerController.h"
 #include "core/progress/PlayerPrefs.h"
 #include "core/pieces/SoundManager.h"
-#include "monetisation/AdManager.h"
-#include "monetisation/InAppController.h"
-#include "online/BWK_VideoAd_bs.h"
-#include "online/Firebase_Manager_bs.h"
+#include "monetisation/ads/AdManager.h"
+#include "monetisation/store/InAppController.h"
+#include "online/video/BWK_VideoAd_bs.h"
+#include "online/firebase/Firebase_Manager_bs.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/progress/GameEnum.h"
 #include "core/level/M_GameManager.h"
 #include "core/progress/PlayerPrefs.h"
-#include "online/Firebase_Manager_bs.h"
+#include "online/firebase/Firebase_Manager_bs.h"
 
 bool LevelRun::prepare(bw::Engine& engine, int level, int bus) {
     if (level < 0) level = 0;

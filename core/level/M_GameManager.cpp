@@ -10,10 +10,10 @@
 #include "core/progress/PlayerPrefs.h"
 #include "core/pieces/SoundManager.h"
 #include "menu/motion/PingPong.h"
-#include "monetisation/AdManager.h"
+#include "monetisation/ads/AdManager.h"
 #include "monetisation/pages/ExitPopUp.h"
-#include "online/BWK_VideoAd_bs.h"
-#include "online/Firebase_Manager_bs.h"
+#include "online/video/BWK_VideoAd_bs.h"
+#include "online/firebase/Firebase_Manager_bs.h"
 #include "platform/render/render.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/level/M_GameManager.h"
 #include "core/level/MissionController.h"
 #include "core/pieces/SoundManager.h"
-#include "online/Firebase_Manager_bs.h"
+#include "online/firebase/Firebase_Manager_bs.h"
 #include "platform/physics/physics.h"
 
 namespace {

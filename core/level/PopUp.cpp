@@ -2,7 +2,7 @@
 
 #include "core/level/M_GameManager.h"
 #include "core/pieces/SoundManager.h"
-#include "monetisation/AdManager.h"
+#include "monetisation/ads/AdManager.h"
 
 namespace {
 

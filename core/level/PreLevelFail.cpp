@@ -4,10 +4,10 @@
 #include "core/level/M_GameManager.h"
 #include "core/progress/PlayerPrefs.h"
 #include "core/pieces/SoundManager.h"
-#include "monetisation/AdController.h"
-#include "monetisation/AdManager.h"
-#include "monetisation/InAppController.h"
-#include "online/BWK_VideoAd_bs.h"
+#include "monetisation/ads/AdController.h"
+#include "monetisation/ads/AdManager.h"
+#include "monetisation/store/InAppController.h"
+#include "online/video/BWK_VideoAd_bs.h"
 
 namespace {
 

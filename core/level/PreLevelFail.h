@@ -2,7 +2,7 @@
 // one rewarded video, skip the level after several, buy all buses or all levels, or decline.
 #pragma once
 
-#include "online/BWKVideoAdButton.h"
+#include "online/video/BWKVideoAdButton.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui.h"
 

@@ -6,7 +6,7 @@
 #include "core/progress/GameEnum.h"
 #include "core/progress/PlayerPrefs.h"
 #include "menu/pages/UI_manager.h"
-#include "monetisation/AdManager.h"
+#include "monetisation/ads/AdManager.h"
 
 void inGameQualityChecker::fields(bw::Fields<inGameQualityChecker>& f) {
     f("WarningBorder", &inGameQualityChecker::WarningBorder);

@@ -1,6 +1,6 @@
 #include "Level_selection_UI.h"
 
-#include "online/Firebase_Manager_bs.h"
+#include "online/firebase/Firebase_Manager_bs.h"
 #include "core/progress/GameEnum.h"
 #include "core/progress/PlayerPrefs.h"
 #include "core/pieces/PoliceCar_Gameconfigs.h"

@@ -13,9 +13,9 @@
 #include "core/progress/GameEnum.h"
 #include "core/progress/PlayerPrefs.h"
 #include "core/pieces/SoundManager.h"
-#include "monetisation/AdManager.h"
-#include "monetisation/InAppController.h"
-#include "online/Firebase_Manager_bs.h"
+#include "monetisation/ads/AdManager.h"
+#include "monetisation/store/InAppController.h"
+#include "online/firebase/Firebase_Manager_bs.h"
 
 class MenuLinks {
 public:

@@ -4,7 +4,7 @@
 
 #include "UI_manager.h"
 #include "core/pieces/SoundManager.h"
-#include "online/BWK_VideoAd_bs.h"
+#include "online/video/BWK_VideoAd_bs.h"
 #include "platform/tween/tween.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "menu/motion/UiMotionTracks.h"
-#include "online/BWKVideoAdButton.h"
+#include "online/video/BWKVideoAdButton.h"
 #include "platform/engine/engine.h"
 
 class MenuUI : public bw::Component {

@@ -1,7 +1,7 @@
 #include "StoreUi.h"
 
 #include "core/progress/PlayerPrefs.h"
-#include "monetisation/InAppController.h"
+#include "monetisation/store/InAppController.h"
 #include "platform/tween/tween.h"
 
 void StoreUi::Awake() {

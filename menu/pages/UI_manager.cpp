@@ -13,7 +13,7 @@
 #include "menu/pages/MenuLinks.h"
 #include "menu/pages/Utils_bs.h"
 #include "menu/showroom/carSelectionUI.h"
-#include "online/BWK_VideoAd_bs.h"
+#include "online/video/BWK_VideoAd_bs.h"
 #include "platform/render/render.h"
 #include "platform/tween/tween.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/level/CurrentSelection.h"
 #include "menu/pages/MenuUI.h"
-#include "online/BWKVideoAdButton.h"
+#include "online/video/BWKVideoAdButton.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui.h"

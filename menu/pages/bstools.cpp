@@ -1,7 +1,7 @@
 #include "bstools.h"
 
 #include "core/level/EngineSlot.h"
-#include "monetisation/AdManager.h"
+#include "monetisation/ads/AdManager.h"
 #include "platform/services/services.h"
 
 bool bstools::isInstalled(const std::string& bundleId) {

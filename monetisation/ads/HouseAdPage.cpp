@@ -1,8 +1,8 @@
 #include "HouseAdPage.h"
 
 #include "monetisation/pages/PageKit.h"
-#include "online/BWKVideoExtra.h"
-#include "online/BWK_VideoAd_bs.h"
+#include "online/video/BWKVideoExtra.h"
+#include "online/video/BWK_VideoAd_bs.h"
 #include "platform/services/services.h"
 
 namespace {

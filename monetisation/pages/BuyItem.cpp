@@ -1,8 +1,8 @@
 #include "BuyItem.h"
 
 #include "core/progress/PlayerPrefs.h"
-#include "monetisation/AdManager.h"
-#include "monetisation/InAppController.h"
+#include "monetisation/ads/AdManager.h"
+#include "monetisation/store/InAppController.h"
 #include "monetisation/pages/ExitPopUp.h"
 
 void BuyItem::fields(bw::Fields<BuyItem>& f) {

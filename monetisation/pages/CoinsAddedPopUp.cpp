@@ -1,6 +1,6 @@
 #include "CoinsAddedPopUp.h"
 
-#include "monetisation/CallbacksController.h"
+#include "monetisation/ads/CallbacksController.h"
 #include "monetisation/pages/PageKit.h"
 
 void CoinsAddedPopUp::Awake() {

@@ -1,7 +1,7 @@
 // The popup that confirms a coin reward, with a button for one more video.
 #pragma once
 
-#include "monetisation/AdManager.h"
+#include "monetisation/ads/AdManager.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/level/CurrentSelection.h"
 #include "core/progress/PlayerPrefs.h"
-#include "monetisation/AdController.h"
-#include "monetisation/AdManager.h"
+#include "monetisation/ads/AdController.h"
+#include "monetisation/ads/AdManager.h"
 
 void AdForLevel::Awake() {
     if (LevelNumber != CurrentSelection::SelectedLevelTemp) gameObject()->SetActive(false);

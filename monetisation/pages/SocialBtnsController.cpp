@@ -1,7 +1,7 @@
 #include "SocialBtnsController.h"
 
 #include "core/progress/PlayerPrefs.h"
-#include "monetisation/AdManager.h"
+#include "monetisation/ads/AdManager.h"
 #include "monetisation/pages/PageKit.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "Target_Point_ForShare.h"
 
 #include "core/level/M_GameManager.h"
-#include "online/Firebase_Manager_bs.h"
+#include "online/firebase/Firebase_Manager_bs.h"
 #include "platform/ui/ui.h"
 
 void Target_Point_ForShare::Start() { renderer_ = GetComponent<bw::Renderer>(); }

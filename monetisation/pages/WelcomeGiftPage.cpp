@@ -4,9 +4,9 @@
 #include "core/progress/GameEnum.h"
 #include "core/progress/PlayerPrefs.h"
 #include "menu/pages/Level_selection_UI.h"
-#include "monetisation/AdController.h"
-#include "monetisation/AdManager.h"
-#include "monetisation/CallbacksController.h"
+#include "monetisation/ads/AdController.h"
+#include "monetisation/ads/AdManager.h"
+#include "monetisation/ads/CallbacksController.h"
 #include "monetisation/pages/PageKit.h"
 
 void WelcomeGiftPage::Awake() {

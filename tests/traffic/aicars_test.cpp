@@ -2,7 +2,7 @@
 // stands in for the file store, answering in the frame it is asked or later).
 #include <map>
 
-#include "online/Firebase_Manager_bs.h"
+#include "online/firebase/Firebase_Manager_bs.h"
 #include "tests/traffic/traffic_fixture.h"
 #include "traffic/AiCarRecording.h"
 #include "traffic/AiCars_Manager_bs.h"

@@ -19,8 +19,8 @@
 #include "core/progress/PlayerPrefs.h"
 #include "core/level/PreLevelFail.h"
 #include "core/pieces/SoundManager.h"
-#include "monetisation/AdManager.h"
-#include "online/Firebase_Manager_bs.h"
+#include "monetisation/ads/AdManager.h"
+#include "online/firebase/Firebase_Manager_bs.h"
 #include "platform/ui/ui.h"
 #include "tests/support/test_world.h"
 

@@ -3,7 +3,7 @@
 #include "core/pieces/DashCollider.h"
 #include "core/level/PopUp.h"
 #include "level_fixture.h"
-#include "monetisation/InAppController.h"
+#include "monetisation/store/InAppController.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
 #include "platform/vehicle/vehicle.h"

@@ -2,7 +2,7 @@
 #include "core/level/EngineSlot.h"
 #include "core/level/HUDFPS.h"
 #include "level_fixture.h"
-#include "online/BWK_VideoAd_bs.h"
+#include "online/video/BWK_VideoAd_bs.h"
 #include "platform/render/render.h"
 #include "platform/vehicle/vehicle.h"
 

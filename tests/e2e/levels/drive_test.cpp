@@ -11,7 +11,7 @@
 #include "core/level/M_PlayerController.h"
 #include "core/level/MissionController.h"
 #include "core/progress/PlayerPrefs.h"
-#include "online/Firebase_Manager_bs.h"
+#include "online/firebase/Firebase_Manager_bs.h"
 #include "play_session.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"

@@ -5,7 +5,7 @@
 #include "core/level/M_GameManager.h"
 #include "menu/pages/LevelsThemePage.h"
 #include "menu_fixture.h"
-#include "monetisation/InAppController.h"
+#include "monetisation/store/InAppController.h"
 #include "platform/audio/audio.h"
 #include "platform/tween/tween.h"
 

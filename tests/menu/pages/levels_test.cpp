@@ -2,8 +2,8 @@
 // the guard against a double start), the pro level and the online-battle popup.
 #include "core/pieces/PoliceCar_Gameconfigs.h"
 #include "menu/pages/MenuLinks.h"
-#include "monetisation/InAppController.h"
-#include "online/Firebase_Manager_bs.h"
+#include "monetisation/store/InAppController.h"
+#include "online/firebase/Firebase_Manager_bs.h"
 #include <functional>
 
 #include "menu/pages/LevelsThemePage.h"

@@ -19,7 +19,7 @@
 #include "menu/pages/UI_manager.h"
 #include "menu/showroom/car_details_bs.h"
 #include "menu/showroom/carSelectionUI.h"
-#include "monetisation/AdManager.h"
+#include "monetisation/ads/AdManager.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "tests/support/test_world.h"

@@ -3,9 +3,9 @@
 #include "menu/pages/MenuUI.h"
 #include "menu/pages/SettingsUI.h"
 #include "menu/pages/StoreUi.h"
-#include "monetisation/InAppController.h"
+#include "monetisation/store/InAppController.h"
 #include "tests/menu/motion/motion_fixture.h"
-#include "online/BWK_VideoAd_bs.h"
+#include "online/video/BWK_VideoAd_bs.h"
 
 namespace {
 

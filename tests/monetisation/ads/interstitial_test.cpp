@@ -1,6 +1,6 @@
 // The interstitial gate (ad removal, the rating wait, the 10 s spacing), the rotation and the page
 // switches.
-#include "monetisation_fixture.h"
+#include "tests/monetisation/monetisation_fixture.h"
 
 namespace monetisation_test {
 namespace {

@@ -1,6 +1,6 @@
 // The rewarded-video contract every requester relies on, over the house-ad network.
 #include "core/progress/GameEnum.h"
-#include "monetisation_fixture.h"
+#include "tests/monetisation/monetisation_fixture.h"
 
 namespace monetisation_test {
 namespace {

@@ -3,7 +3,7 @@
 #include "core/progress/GameEnum.h"
 #include "monetisation/pages/BuyItem.h"
 #include "monetisation/pages/OfferPages.h"
-#include "monetisation_fixture.h"
+#include "tests/monetisation/monetisation_fixture.h"
 
 namespace monetisation_test {
 namespace {

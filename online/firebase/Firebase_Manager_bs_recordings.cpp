@@ -1,6 +1,6 @@
 // The online-services manager's part in fetching the AI-car recordings.
 #include "core/level/CurrentSelection.h"
-#include "online/Firebase_Manager_bs.h"
+#include "online/firebase/Firebase_Manager_bs.h"
 #include "traffic/AiCars_Manager_bs.h"
 #include "traffic/RecordingDownload.h"
 

@@ -5,10 +5,10 @@
 #include "core/progress/GameEnum.h"
 #include "menu/pages/UI_manager.h"
 #include "monetisation/pages/ExitPopUp.h"
-#include "online/Firebase_Manager_bs.h"
+#include "online/firebase/Firebase_Manager_bs.h"
 #include "monetisation/pages/RatePage.h"
 #include "monetisation/pages/SocialBtnsController.h"
-#include "monetisation_fixture.h"
+#include "tests/monetisation/monetisation_fixture.h"
 
 namespace monetisation_test {
 namespace {

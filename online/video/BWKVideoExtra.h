@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "online/Vlinks.h"
+#include "online/video/Vlinks.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui.h"
 #include "platform/video/video.h"

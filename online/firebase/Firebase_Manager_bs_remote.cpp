@@ -12,9 +12,9 @@
 #include "menu/pages/UI_manager.h"
 #include "menu/pages/bstools.h"
 #include "menu/showroom/CarSelection_Mini_bs.h"
-#include "monetisation/AdController.h"
-#include "monetisation/AdManager.h"
-#include "online/BWKVideoAdButton.h"
+#include "monetisation/ads/AdController.h"
+#include "monetisation/ads/AdManager.h"
+#include "online/video/BWKVideoAdButton.h"
 #include "platform/services/services.h"
 #if __has_include("monetisation/pages/ExitPopUp.h")
 #include "monetisation/pages/ExitPopUp.h"

@@ -6,8 +6,8 @@
 #include "core/level/EngineSlot.h"
 #include "core/progress/PlayerPrefs.h"
 #include "monetisation/pages/ExitPopUp.h"
-#include "online/BWK_VideoAd_bs.h"
-#include "online/Firebase_Manager_bs.h"
+#include "online/video/BWK_VideoAd_bs.h"
+#include "online/firebase/Firebase_Manager_bs.h"
 
 void BWKVideoAdButton::fields(bw::Fields<BWKVideoAdButton>& f) {
     f("myRawImage", &BWKVideoAdButton::myRawImage);

@@ -1,6 +1,6 @@
 #include "BWKVideoExtra.h"
 
-#include "online/BWK_VideoAd_bs.h"
+#include "online/video/BWK_VideoAd_bs.h"
 
 void BWKVideoExtra::fields(bw::Fields<BWKVideoExtra>& f) {
     f("myvideoPlayer", &BWKVideoExtra::myvideoPlayer);

@@ -4,7 +4,7 @@
 #include "core/progress/PlayerPrefs.h"
 #include "menu/pages/UI_manager.h"
 #include "menu/showroom/carSelectionUI.h"
-#include "monetisation/InAppController.h"
+#include "monetisation/store/InAppController.h"
 #include "monetisation/pages/CoinsAddedPopUp.h"
 #include "platform/ui/ui.h"
 

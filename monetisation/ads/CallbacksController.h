@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "monetisation/AdManager.h"
+#include "monetisation/ads/AdManager.h"
 #include "platform/engine/engine.h"
 
 class CallbacksController : public bw::Component {

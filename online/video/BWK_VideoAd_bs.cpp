@@ -2,8 +2,8 @@
 
 #include "core/level/EngineSlot.h"
 #include "menu/pages/bstools.h"
-#include "online/BWKVideoExtra.h"
-#include "online/Firebase_Manager_bs.h"
+#include "online/video/BWKVideoExtra.h"
+#include "online/firebase/Firebase_Manager_bs.h"
 #include "platform/net/net.h"
 #include "platform/services/services.h"
 

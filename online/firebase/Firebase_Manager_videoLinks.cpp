@@ -1,7 +1,7 @@
 // Firebase_Manager_bs's part in the cross-promotion video: reading the link records at launch.
 #include "core/level/EngineSlot.h"
-#include "online/BWK_VideoAd_bs.h"
-#include "online/Firebase_Manager_bs.h"
+#include "online/video/BWK_VideoAd_bs.h"
+#include "online/firebase/Firebase_Manager_bs.h"
 #include "platform/services/services.h"
 
 void Firebase_Manager_bs::getYoutubeLinksFromRest() {

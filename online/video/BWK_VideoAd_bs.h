@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "online/BWKVideoAdButton.h"
-#include "online/Vlinks.h"
+#include "online/video/BWKVideoAdButton.h"
+#include "online/video/Vlinks.h"
 #include "platform/engine/engine.h"
 #include "platform/video/video.h"
 

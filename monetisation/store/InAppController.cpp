@@ -2,8 +2,8 @@
 
 #include "core/level/EngineSlot.h"
 #include "core/progress/PlayerPrefs.h"
-#include "monetisation/AdManager.h"
-#include "monetisation/CallbacksController.h"
+#include "monetisation/ads/AdManager.h"
+#include "monetisation/ads/CallbacksController.h"
 #include "monetisation/pages/ExitPopUp.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "online/User.h"
+#include "online/scores/User.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui.h"
 

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "core/progress/PlayerPrefs.h"
-#include "monetisation/AdManager.h"
+#include "monetisation/ads/AdManager.h"
 #include "monetisation/RemoteValues.h"
 #include "monetisation/pages/ExitPopUp.h"
 

@@ -3,7 +3,7 @@
 #include "core/progress/PlayerPrefs.h"
 #include "monetisation/pages/SelfHiding.h"
 #include "monetisation/pages/SpinReward.h"
-#include "monetisation_fixture.h"
+#include "tests/monetisation/monetisation_fixture.h"
 
 namespace monetisation_test {
 namespace {

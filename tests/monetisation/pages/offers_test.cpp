@@ -2,7 +2,7 @@
 // offers, rating or sharing after chosen levels, coins with and without the popup.
 #include "core/progress/GameEnum.h"
 #include "monetisation/pages/OfferPages.h"
-#include "monetisation_fixture.h"
+#include "tests/monetisation/monetisation_fixture.h"
 
 namespace monetisation_test {
 namespace {
