@@ -12,8 +12,12 @@ void resetGameStatics() {
     resetMenuPageStatics();
     resetShowroomStatics();
     resetMotionStatics();
-    resetMonetisationStatics();
-    resetOnlineStatics();
+    resetAdStatics();
+    resetStoreStatics();
+    resetMonetisationPageStatics();
+    resetFirebaseStatics();
+    resetVideoTileStatics();
+    resetScoreStatics();
     resetDriveStatics();
 }
 
@@ -25,7 +29,11 @@ void registerCoreTypes(bw::ComponentRegistry& registry) {
     registerMenuPageTypes(registry);
     registerShowroomTypes(registry);
     registerMotionTypes(registry);
-    registerMonetisationTypes(registry);
-    registerOnlineTypes(registry);
+    registerAdTypes(registry);
+    registerStoreTypes(registry);
+    registerMonetisationPageTypes(registry);
+    registerFirebaseTypes(registry);
+    registerVideoTileTypes(registry);
+    registerScoreTypes(registry);
     registerDriveTypes(registry);
 }

@@ -1,11 +1,6 @@
-// Registers the component classes of ads, purchases and offer pages, and resets their statics.
+// Registers the component classes of the offer, reward, rating, sharing, contact, social and exit pages, and
+// resets their statics.
 #include "core/GameStatics.h"
-#include "monetisation/ads/AdController.h"
-#include "monetisation/ads/AdManager.h"
-#include "monetisation/store/BWK_2020_InappManager.h"
-#include "monetisation/ads/CallbacksController.h"
-#include "monetisation/store/InAppController.h"
-#include "monetisation/ads/HouseAdPage.h"
 #include "monetisation/pages/BWKContactUS.h"
 #include "monetisation/pages/BuyItem.h"
 #include "monetisation/pages/CoinsAddedPopUp.h"
@@ -18,16 +13,9 @@
 #include "monetisation/pages/SpinReward.h"
 #include "monetisation/pages/Target_Point_ForShare.h"
 #include "monetisation/pages/WelcomeGiftPage.h"
-#include "monetisation/store/PurchaseSheetPage.h"
 #include "platform/engine/engine.h"
 
-void registerMonetisationTypes(bw::ComponentRegistry& registry) {
-    registry.add<AdManager>();
-    registry.add<AdController>();
-    registry.add<InAppController>();
-    registry.add<CallbacksController>();
-    registry.add<HouseAdPage>();
-    registry.add<PurchaseSheetPage>();
+void registerMonetisationPageTypes(bw::ComponentRegistry& registry) {
     registry.add<CoinsAddedPopUp>();
     registry.add<WelcomeGiftPage>();
     registry.add<LevelsInAppPage>();
@@ -53,14 +41,9 @@ void registerMonetisationTypes(bw::ComponentRegistry& registry) {
     registry.add<VAdsIndicator>();
     registry.add<BWKContactUS>();
     registry.add<Target_Point_ForShare>();
-    registry.add<BWK_2020_InappManager>();
 }
 
-void resetMonetisationStatics() {
-    AdManager::resetStatics();
-    AdController::resetStatics();
-    InAppController::resetStatics();
-    CallbacksController::resetStatics();
+void resetMonetisationPageStatics() {
     CoinsAddedPopUp::resetStatics();
     WelcomeGiftPage::resetStatics();
     LevelsInAppPage::resetStatics();
@@ -71,5 +54,4 @@ void resetMonetisationStatics() {
     SocialBtnsController::resetStatics();
     SpinReward::resetStatics();
     BWKContactUS::resetStatics();
-    BWK_2020_InappManager::resetStatics();
 }
