@@ -163,6 +163,7 @@ void GameApp::installServices(const std::string& dataDir, const std::string& con
     std::string storeText((std::istreambuf_iterator<char>(storeFile)), std::istreambuf_iterator<char>());
     while (!storeText.empty() && (storeText.back() == '\n' || storeText.back() == '\r')) storeText.pop_back();
     so.config = bw::StoreConfig::parse(opts_.store.empty() ? storeText : opts_.store, error);
+    so.settingsCommitted = [&e] { return bw::PrefsSystem::committed(e); };
     bw::LocalStore::install(e, so);
     if (!error.empty()) std::fprintf(stderr, "brindlewick: %s\n", error.c_str());
 }

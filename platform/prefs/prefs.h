@@ -99,6 +99,8 @@ public:
 
     Prefs& prefs() { return *prefs_; }
     void endOfFrame(Engine&) override;
+    // True when ENGINE has no stored settings or none are waiting to be written.
+    static bool committed(Engine& engine);
 
     static constexpr uint64_t kRetryFrames = 60;  // about a second of play
 

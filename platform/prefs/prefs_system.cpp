@@ -21,4 +21,9 @@ void PrefsSystem::endOfFrame(Engine& engine) {
     retryFrame_ = prefs_->Save() ? 0 : frame + kRetryFrames;
 }
 
+bool PrefsSystem::committed(Engine& engine) {
+    auto* system = engine.system<PrefsSystem>();
+    return !system || !system->prefs().dirty();
+}
+
 }  // namespace bw

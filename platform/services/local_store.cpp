@@ -386,8 +386,9 @@ void LocalStore::restoreTransactions(std::function<void(bool)> done) {
 }
 
 void LocalStore::frameStart(Engine& engine) {
-    // Completions of the last frame: its stored settings are committed by now.
-    if (!toComplete_.empty()) {
+    // Completions of the last frame: its stored settings are committed by now, unless the commit
+    // failed; then they wait for a commit that succeeds.
+    if (!toComplete_.empty() && (!options_.settingsCommitted || options_.settingsCommitted())) {
         if (options_.config.killAt == "granted") std::raise(SIGKILL);
         std::vector<std::string> done;
         done.swap(toComplete_);

@@ -466,6 +466,10 @@ struct StoreOptions {
     std::string
         catalogueFile;  // JSON: {"products": [{"id", "type", "title", "description", "price", "priceText"}]}
     StoreConfig config;
+    // True when the game's stored settings have nothing waiting to be written. A completion waits
+    // while it says false: completing a receipt whose grant is not yet on disk would lose the grant
+    // to a kill. Unset: completions are not held back.
+    std::function<bool()> settingsCommitted;
 };
 
 class LocalStore : public System {

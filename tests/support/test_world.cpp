@@ -54,6 +54,7 @@ TestWorld::TestWorld(WorldOptions o) {
         so.dataDir = dataDir_;
         so.catalogueFile = gameContentDir() + "/store/catalogue.json";
         so.config = *o.store;
+        so.settingsCommitted = [this] { return PrefsSystem::committed(*engine_); };
         LocalStore::install(*engine_, so);
     }
 }

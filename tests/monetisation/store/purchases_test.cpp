@@ -1,8 +1,11 @@
 // Purchases through the purchase sheet: what each catalogue position unlocks, refusals, restore, the
 // buy buttons, and a purchase interrupted between payment and completion.
+#include <sqlite3.h>
+
 #include "core/progress/GameEnum.h"
 #include "monetisation/pages/BuyItem.h"
 #include "monetisation/pages/OfferPages.h"
+#include "platform/prefs/prefs.h"
 #include "tests/monetisation/monetisation_fixture.h"
 
 namespace monetisation_test {
@@ -144,6 +147,29 @@ TEST_F(Purchases, AGameStoppedBetweenPaymentAndCompletionGetsThePurchaseOnceAtTh
     launch();
     frames(3);
     EXPECT_EQ(PlayerPrefs::GetInt("InAppGranted_" + tx, 0), 1) << "never granted twice";
+}
+
+TEST_F(Purchases, AReceiptIsCompletedOnlyOnceTheGrantIsWritten) {
+    launch();
+    find("AdManager/Pages/WelcomeGift")->SetActive(false);
+    frames(2);
+    // Another program holds the settings file, so the game's commits fail and the grant waits in memory.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((data() + "/prefs.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    iap().BuyProductID(2, true, nullptr);
+    frames(1);
+    tap("AdManager/PurchaseSheet/Sheet/Card/Buy");
+    for (int i = 0; i < 240 && PlayerPrefs::GetString("allLevelsBaughtInapps", "") != "true"; ++i) frames(1);
+    ASSERT_EQ(PlayerPrefs::GetString("allLevelsBaughtInapps", ""), "true");
+    frames(5);
+    ASSERT_EQ(store().receipts().size(), 1u);
+    EXPECT_EQ(store().receipts()[0].state, 1) << "completed while the grant was not on disk";
+    // The lock goes; the next commit writes the grant, and the frame after completes the receipt.
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    frames(static_cast<int>(bw::PrefsSystem::kRetryFrames) + 3);
+    EXPECT_EQ(store().receipts()[0].state, 2);
 }
 
 }  // namespace
