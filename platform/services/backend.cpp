@@ -1,5 +1,6 @@
 // The embedded services backend: one cpp-httplib server on its own threads. Its handlers touch
 // nothing of the game: only the backend's own SQLite files and the content folder.
+#include <arpa/inet.h>
 #include <httplib.h>
 #include <sqlite3.h>
 
@@ -576,6 +577,17 @@ std::unique_ptr<ServicesBackend> ServicesBackend::start(const BackendOptions& op
     return b;
 }
 
+namespace {
+// True for the all-addresses form of IPv4 or IPv6 (any spelling): an address to listen on, never one
+// to dial.
+bool isUnspecifiedAddress(const std::string& host) {
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return v4.s_addr == htonl(INADDR_ANY);
+    in6_addr v6{};
+    return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_UNSPECIFIED(&v6);
+}
+}  // namespace
+
 ServicesBackend::ServicesBackend() : impl_(std::make_unique<Impl>()) {}
 
 ServicesBackend::~ServicesBackend() {
@@ -593,8 +605,7 @@ std::string ServicesBackend::baseUrl() const {
     // address our own clients dial: a wildcard listen, only ever asked for by the user, is reached
     // through loopback.
     std::string host = impl_->options.host;
-    const bool wildcard = host.empty() || host == "::" || host == "0.0.0.0";
-    if (wildcard) host = "127.0.0.1";
+    if (host.empty() || isUnspecifiedAddress(host)) host = "127.0.0.1";
     if (host.find(':') != std::string::npos) host = "[" + host + "]";
     return "http://" + host + ":" + std::to_string(impl_->port);
 }
