@@ -269,14 +269,17 @@ void LocalStore::initialize(std::vector<ProductDefinition> products, StoreListen
     });
 }
 
+// A refusal reaches the client the frame after, as the store's answers do, if it is still a client.
+void LocalStore::failLater(const std::string& id, StoreListener* client, PurchaseFailureReason reason) {
+    post([this, id, client, reason] {
+        if (isClient(client)) client->onPurchaseFailed(product(id), reason);
+    });
+}
+
 void LocalStore::initiatePurchase(std::string_view productId, StoreListener* client) {
     if (!client) client = listener_;
     std::string id(productId);
-    auto fail = [this, id, client](PurchaseFailureReason reason) {
-        post([this, id, client, reason] {
-            if (isClient(client)) client->onPurchaseFailed(product(id), reason);
-        });
-    };
+    auto fail = [this, id, client](PurchaseFailureReason reason) { failLater(id, client, reason); };
     if (!initialized_) return fail(PurchaseFailureReason::PurchasingUnavailable);
     if (sheetOpen_) return fail(PurchaseFailureReason::ExistingPurchasePending);
     StoreProduct* p = findProduct(id);
@@ -303,11 +306,7 @@ void LocalStore::sheetCancel() {
     if (!sheetOpen_ || sheet_.processing) return;
     sheetOpen_ = false;
     engine_.sendFocus(true);
-    std::string id = sheetProduct_;
-    StoreListener* client = sheetClient_;
-    post([this, id, client] {
-        if (isClient(client)) client->onPurchaseFailed(product(id), PurchaseFailureReason::UserCancelled);
-    });
+    failLater(sheetProduct_, sheetClient_, PurchaseFailureReason::UserCancelled);
 }
 
 void LocalStore::pay() {
@@ -315,11 +314,7 @@ void LocalStore::pay() {
     engine_.sendFocus(true);
     std::string id = sheetProduct_;
     StoreListener* client = sheetClient_;
-    auto fail = [this, id, client](PurchaseFailureReason reason) {
-        post([this, id, client, reason] {
-            if (isClient(client)) client->onPurchaseFailed(product(id), reason);
-        });
-    };
+    auto fail = [this, id, client](PurchaseFailureReason reason) { failLater(id, client, reason); };
     if (options_.config.declineNext > 0) {
         --options_.config.declineNext;
         return fail(PurchaseFailureReason::PaymentDeclined);

@@ -530,6 +530,7 @@ private:
     struct Db;
     void pay();
     void deliver(StoreProduct& p, StoreListener* client);
+    void failLater(const std::string& id, StoreListener* client, PurchaseFailureReason reason);
     bool isClient(const StoreListener* l) const;
     void completeNow(const std::string& transactionId);
     void refreshReceipts();
