@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "detail/sprite_painter.h"
+#include "platform/engine/hash.h"
 #include "platform/ui/ui.h"
 
 namespace bw {
@@ -33,11 +34,8 @@ constexpr char kBakedTag[8] = {'B', 'W', 'S', 'P', 'R', 'T', '0', '1'};
 // What a baked atlas must have been made for: every recipe's name, size and place, and the atlas size.
 uint64_t fingerprint(const std::vector<ui::detail::SpriteRecipe>& rs,
                      const std::vector<std::pair<int, int>>& place, int height) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    };
+    uint64_t h = kHashStart;
+    auto mix = [&h](const void* p, size_t n) { h = hashBytes(p, n, h); };
     int sizes[2] = {kAtlasWidth, height};
     mix(sizes, sizeof sizes);
     for (size_t i = 0; i < rs.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/engine/hash.h"
 #include "platform/video/video.h"
 
 namespace bw {
@@ -22,15 +23,8 @@ std::string defaultCacheDir() {
     return (tmp / "brindlewick-video-cache").string();
 }
 
-// FNV-1a: a stable file name for an address.
-uint64_t hashOf(std::string_view s) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
+// A stable file name for an address.
+uint64_t hashOf(std::string_view s) { return hashBytes(s.data(), s.size()); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/hash.h"
 
 namespace bw::test {
 
@@ -28,11 +29,8 @@ public:
     uint64_t value() const { return h_; }
 
 private:
-    void bytes(const void* data, size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i) h_ = (h_ ^ p[i]) * 1099511628211ull;
-    }
-    uint64_t h_ = 1469598103934665603ull;
+    void bytes(const void* data, size_t n) { h_ = hashBytes(data, n, h_); }
+    uint64_t h_ = kHashStart;
 };
 
 // A committed hash for this machine's architecture. arm64 has its own: its compilers fuse multiply-adds
