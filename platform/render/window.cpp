@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 #include <string>
 
 #include "detail/gl.h"
+#include "platform/sdl/sdl.h"
 #include "render.h"
 
 namespace bw {
@@ -20,9 +20,9 @@ struct Window::Impl {
     std::string renderer;
 
     ~Impl() {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (context) sdl::api().SDL_GL_DeleteContext(context);
+        if (window) sdl::api().SDL_DestroyWindow(window);
+        if (ownsVideo) sdl::api().SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
 
@@ -43,23 +43,23 @@ void tuneSoftwareRasteriser() {
 }
 
 void setAttributes(bool gles) {
-    SDL_GL_ResetAttributes();
+    sdl::api().SDL_GL_ResetAttributes();
     if (gles) {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        sdl::api().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        sdl::api().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        sdl::api().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     } else {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        sdl::api().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        sdl::api().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        sdl::api().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     }
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    sdl::api().SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl::api().SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    sdl::api().SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    sdl::api().SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     // The scene is drawn straight into the window's framebuffer unless a frame is kept.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    sdl::api().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    sdl::api().SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
 }  // namespace
@@ -68,11 +68,14 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
 std::unique_ptr<Window> Window::open(const WindowOptions& o) {
+    std::string why;
+    if (!sdl::load(&why)) throw std::runtime_error("render: " + why);
     auto impl = std::make_unique<Impl>();
     tuneSoftwareRasteriser();  // before SDL opens the display, where the driver reads it
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            throw std::runtime_error(std::string("render: cannot start SDL video: ") + SDL_GetError());
+    if (!sdl::api().SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (sdl::api().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            throw std::runtime_error(std::string("render: cannot start SDL video: ") +
+                                     sdl::api().SDL_GetError());
         impl->ownsVideo = true;
     }
     Uint32 flags = SDL_WINDOW_OPENGL;
@@ -86,23 +89,23 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
     for (int attempt = 0; attempt < 2 && !impl->context; ++attempt) {
         bool gles = attempt == 0 ? o.gles : !o.gles;
         setAttributes(gles);
-        impl->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        o.width, o.height, flags);
+        impl->window = sdl::api().SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                                   SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
         if (!impl->window) {
-            errors += std::string(gles ? " ES 3.0: " : " GL 3.3: ") + SDL_GetError();
+            errors += std::string(gles ? " ES 3.0: " : " GL 3.3: ") + sdl::api().SDL_GetError();
             continue;
         }
-        impl->context = SDL_GL_CreateContext(impl->window);
+        impl->context = sdl::api().SDL_GL_CreateContext(impl->window);
         if (!impl->context) {
-            errors += std::string(gles ? " ES 3.0: " : " GL 3.3: ") + SDL_GetError();
-            SDL_DestroyWindow(impl->window);
+            errors += std::string(gles ? " ES 3.0: " : " GL 3.3: ") + sdl::api().SDL_GetError();
+            sdl::api().SDL_DestroyWindow(impl->window);
             impl->window = nullptr;
             continue;
         }
         impl->gles = gles;
     }
     if (!impl->context) throw std::runtime_error("render: cannot open a window with OpenGL:" + errors);
-    SDL_GL_MakeCurrent(impl->window, impl->context);
+    sdl::api().SDL_GL_MakeCurrent(impl->window, impl->context);
     impl->fullScreen = o.fullScreen;
     const GLubyte* name = glGetString(GL_RENDERER);
     const GLubyte* version = glGetString(GL_VERSION);
@@ -113,25 +116,26 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
     return w;
 }
 
-void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
+void Window::swap() { sdl::api().SDL_GL_SwapWindow(impl_->window); }
 
-void Window::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(impl_->window, &w, &h); }
+void Window::drawableSize(int& w, int& h) const { sdl::api().SDL_GL_GetDrawableSize(impl_->window, &w, &h); }
 
-void Window::windowSize(int& w, int& h) const { SDL_GetWindowSize(impl_->window, &w, &h); }
+void Window::windowSize(int& w, int& h) const { sdl::api().SDL_GetWindowSize(impl_->window, &w, &h); }
 
 bool Window::setFullScreen(bool on) {
-    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    if (sdl::api().SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return false;
     impl_->fullScreen = on;
     return true;
 }
 
 bool Window::fullScreen() const { return impl_->fullScreen; }
 
-bool Window::setVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+bool Window::setVsync(bool on) { return sdl::api().SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
 
 bool Window::isGles() const { return impl_->gles; }
 
-uint32_t Window::sdlWindowId() const { return SDL_GetWindowID(impl_->window); }
+uint32_t Window::sdlWindowId() const { return sdl::api().SDL_GetWindowID(impl_->window); }
 
 const std::string& Window::glRenderer() const { return impl_->renderer; }
 

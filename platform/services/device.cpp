@@ -1,7 +1,6 @@
 // The device service on the desktop: addresses go to xdg-open in a child process (never a shell, never
 // waited for inside a frame), the installed apps come from a file, and sharing puts the text on SDL's
 // clipboard.
-#include <SDL.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -12,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/sdl/sdl.h"
 #include "services.h"
 
 extern char** environ;
@@ -116,9 +116,11 @@ bool DeviceService::isInstalled(std::string_view packageId) const {
 
 bool DeviceService::shareText(std::string_view text) {
     shared.emplace_back(text);
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    // No window without SDL: the library is not opened for the clipboard alone.
+    const sdl::Api* lib = sdl::loaded();
+    if (!lib || !lib->SDL_WasInit(SDL_INIT_VIDEO)) return false;
     std::string copy(text);
-    return SDL_SetClipboardText(copy.c_str()) == 0;
+    return lib->SDL_SetClipboardText(copy.c_str()) == 0;
 }
 
 void DeviceService::frameStart(Engine&) {

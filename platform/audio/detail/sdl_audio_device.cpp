@@ -1,15 +1,15 @@
 #include "platform/audio/detail/sdl_audio_device.h"
 
-#include <SDL.h>
-
 #include "platform/audio/detail/voice_renderer.h"
+#include "platform/sdl/sdl.h"
 
 namespace bw::audio::detail {
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(VoiceRenderer& renderer, int rate, int frames,
                                                      std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
+    if (!sdl::load(&error)) return nullptr;
+    if (sdl::api().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = sdl::api().SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<SdlAudioDevice> dev(new SdlAudioDevice());
@@ -24,25 +24,25 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(VoiceRenderer& renderer, in
     SDL_AudioSpec have{};
     // No format changes allowed: SDL converts if the card wants another one, so the callback always
     // sees float32 stereo at the requested rate.
-    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    SDL_AudioDeviceID id = sdl::api().SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) {
-        error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        error = sdl::api().SDL_GetError();
+        sdl::api().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     dev->device_ = id;
     dev->rate_ = have.freq;
-    const char* driver = SDL_GetCurrentAudioDriver();
+    const char* driver = sdl::api().SDL_GetCurrentAudioDriver();
     dev->driver_ = driver ? driver : "";
-    SDL_PauseAudioDevice(id, 0);
+    sdl::api().SDL_PauseAudioDevice(id, 0);
     return dev;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (device_ != 0) {
         // Waits for a running callback to return.
-        SDL_CloseAudioDevice(device_);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl::api().SDL_CloseAudioDevice(device_);
+        sdl::api().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 

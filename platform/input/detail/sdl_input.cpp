@@ -1,11 +1,10 @@
 #include "sdl_input.h"
 
-#include <SDL.h>
-
 #include <cmath>
 #include <string>
 
 #include "input_impl.h"
+#include "platform/sdl/sdl.h"
 
 namespace bw::input::detail {
 
@@ -113,10 +112,11 @@ Vec2 toScreen(Engine& e, Uint32 windowId, float x, float y) {
     const SharedState& sh = e.shared();
     float h = static_cast<float>(sh.screenHeight);
     float sx = 1, sy = 1;
-    if (SDL_Window* win = SDL_GetWindowFromID(windowId)) {
+    const sdl::Api* lib = sdl::loaded();
+    if (SDL_Window* win = lib ? lib->SDL_GetWindowFromID(windowId) : nullptr) {
         int ww = 0, wh = 0, dw = 0, dh = 0;
-        SDL_GetWindowSize(win, &ww, &wh);
-        SDL_GL_GetDrawableSize(win, &dw, &dh);
+        lib->SDL_GetWindowSize(win, &ww, &wh);
+        lib->SDL_GL_GetDrawableSize(win, &dw, &dh);
         if (ww > 0 && wh > 0 && dw > 0 && dh > 0) {
             sx = static_cast<float>(dw) / static_cast<float>(ww);
             sy = static_cast<float>(dh) / static_cast<float>(wh);
@@ -127,9 +127,10 @@ Vec2 toScreen(Engine& e, Uint32 windowId, float x, float y) {
 }
 
 void resized(Engine& e, Uint32 windowId, int w, int h) {
-    if (SDL_Window* win = SDL_GetWindowFromID(windowId)) {
+    const sdl::Api* lib = sdl::loaded();
+    if (SDL_Window* win = lib ? lib->SDL_GetWindowFromID(windowId) : nullptr) {
         int dw = 0, dh = 0;
-        SDL_GL_GetDrawableSize(win, &dw, &dh);
+        lib->SDL_GL_GetDrawableSize(win, &dw, &dh);
         if (dw > 0 && dh > 0) {
             w = dw;
             h = dh;
@@ -146,26 +147,32 @@ void resized(Engine& e, Uint32 windowId, int w, int h) {
 
 SdlInput::SdlInput(Log& log) : log_(log) {
     pads_.reserve(4);
-    if (SDL_InitSubSystem(kWanted) == 0) {
+    std::string why;
+    if (!sdl::load(&why)) {
+        log_.error("input: " + why);
+        return;
+    }
+    if (sdl::api().SDL_InitSubSystem(kWanted) == 0) {
         flags_ = kWanted;
     } else {
-        log_.warning(std::string("input: no game controllers (") + SDL_GetError() + ")");
-        if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
+        log_.warning(std::string("input: no game controllers (") + sdl::api().SDL_GetError() + ")");
+        if (sdl::api().SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
             flags_ = SDL_INIT_EVENTS;
         } else {
-            log_.error(std::string("input: SDL events could not start: ") + SDL_GetError());
+            log_.error(std::string("input: SDL events could not start: ") + sdl::api().SDL_GetError());
             return;
         }
     }
     started_ = true;
-    SDL_StopTextInput();  // desktops start with it on; a text field turns it on while it has the focus
+    sdl::api()
+        .SDL_StopTextInput();  // desktops start with it on; a text field turns it on while it has the focus
     // Controllers already plugged in arrive as added events on the first poll.
 }
 
 SdlInput::~SdlInput() {
     for (auto& p : pads_)
-        if (p.controller) SDL_GameControllerClose(p.controller);
-    if (flags_) SDL_QuitSubSystem(flags_);
+        if (p.controller) sdl::api().SDL_GameControllerClose(p.controller);
+    if (flags_) sdl::api().SDL_QuitSubSystem(flags_);
 }
 
 void SdlInput::pump(InputSystem& system, InputState& state, float deadZone) {
@@ -174,34 +181,34 @@ void SdlInput::pump(InputSystem& system, InputState& state, float deadZone) {
     if (state.textInputActive != textInput_) {
         textInput_ = state.textInputActive;
         if (textInput_)
-            SDL_StartTextInput();
+            sdl::api().SDL_StartTextInput();
         else
-            SDL_StopTextInput();
+            sdl::api().SDL_StopTextInput();
     }
     SDL_Event ev;
-    while (SDL_PollEvent(&ev) == 1) system.handleSdlEvent(&ev);
+    while (sdl::api().SDL_PollEvent(&ev) == 1) system.handleSdlEvent(&ev);
     readGamepad(state, deadZone);
 }
 
 void SdlInput::controllerAdded(int deviceIndex) {
-    if (!(flags_ & SDL_INIT_GAMECONTROLLER) || !SDL_IsGameController(deviceIndex)) return;
-    int id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (!(flags_ & SDL_INIT_GAMECONTROLLER) || !sdl::api().SDL_IsGameController(deviceIndex)) return;
+    int id = sdl::api().SDL_JoystickGetDeviceInstanceID(deviceIndex);
     for (auto& p : pads_)
         if (p.instanceId == id) return;  // reported twice (start-up and hot-plug)
-    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    SDL_GameController* c = sdl::api().SDL_GameControllerOpen(deviceIndex);
     if (!c) {
-        log_.warning(std::string("input: game controller could not open: ") + SDL_GetError());
+        log_.warning(std::string("input: game controller could not open: ") + sdl::api().SDL_GetError());
         return;
     }
     pads_.push_back(Pad{c, id});
-    const char* name = SDL_GameControllerName(c);
+    const char* name = sdl::api().SDL_GameControllerName(c);
     log_.info(std::string("input: game controller ") + (name ? name : "?") + " connected");
 }
 
 void SdlInput::controllerRemoved(int instanceId) {
     for (size_t i = 0; i < pads_.size(); ++i)
         if (pads_[i].instanceId == instanceId) {
-            SDL_GameControllerClose(pads_[i].controller);
+            sdl::api().SDL_GameControllerClose(pads_[i].controller);
             pads_.erase(pads_.begin() + static_cast<long>(i));
             log_.info("input: game controller disconnected");
             return;
@@ -220,10 +227,11 @@ void SdlInput::readGamepad(InputState& st, float deadZone) {
     }
     SDL_GameController* c = pads_.front().controller;
     st.gamepadConnected = true;
-    st.gamepadLeftX = stick(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX), deadZone);
-    st.gamepadLeftY = -stick(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY), deadZone);  // +y up
+    st.gamepadLeftX = stick(sdl::api().SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX), deadZone);
+    st.gamepadLeftY =
+        -stick(sdl::api().SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY), deadZone);  // +y up
     auto trigger = [c](SDL_GameControllerAxis a) {
-        float v = static_cast<float>(SDL_GameControllerGetAxis(c, a)) / 32767.0f;
+        float v = static_cast<float>(sdl::api().SDL_GameControllerGetAxis(c, a)) / 32767.0f;
         return v < 0.02f ? 0.0f : (v > 1 ? 1.0f : v);
     };
     st.gamepadLeftTrigger = trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
@@ -241,7 +249,7 @@ void SdlInput::readGamepad(InputState& st, float deadZone) {
                                                         SDL_CONTROLLER_BUTTON_DPAD_LEFT,
                                                         SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
     for (int i = 0; i < n; ++i) {
-        bool held = SDL_GameControllerGetButton(c, map[i]) != 0;
+        bool held = sdl::api().SDL_GameControllerGetButton(c, map[i]) != 0;
         if (held && !st.padHeld[i]) st.padDown[i] = true;
         st.padHeld[i] = held;
     }
