@@ -1,22 +1,23 @@
 // The worker thread owns one curl multi handle (so connections are kept alive and reused); the main
 // thread hands it requests through a locked queue and wakes it, and takes finished answers from
-// another locked queue at the start of each frame.
-#include <curl/curl.h>
-
+// another locked queue at the start of each frame. The worker opens libcurl when the first request
+// arrives (detail/curl_api.h), so neither the program's start nor its first frame waits for it.
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
+#include "detail/curl_api.h"
 #include "net.h"
 
 namespace bw {
 
 namespace {
 
-std::once_flag curlInitOnce;
+using net::detail::Curl;
 
 struct Job {
     uint64_t id = 0;
@@ -65,57 +66,57 @@ std::string upper(std::string s) {
     return s;
 }
 
-void setUp(Job& job) {
-    CURL* e = curl_easy_init();
+void setUp(const Curl& c, Job& job) {
+    CURL* e = c.curl_easy_init();
     job.easy = e;
     const HttpRequest& r = job.req;
-    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &job);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job.errbuf);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &job);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &job);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, r.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, r.totalTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+    c.curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    c.curl_easy_setopt(e, CURLOPT_PRIVATE, &job);
+    c.curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    c.curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job.errbuf);
+    c.curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    c.curl_easy_setopt(e, CURLOPT_WRITEDATA, &job);
+    c.curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+    c.curl_easy_setopt(e, CURLOPT_HEADERDATA, &job);
+    c.curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, r.connectTimeoutMs);
+    c.curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, r.totalTimeoutMs);
+    c.curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
+    c.curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    c.curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    c.curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    c.curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    c.curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    c.curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    c.curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
     // gzip, not brotli: a server compressing with brotli at its default level (cpp-httplib, the
     // embedded backend) spends seconds of processor time on a few hundred kilobytes of recordings.
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    c.curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
 
     std::string method = upper(r.method);
     if (method == "HEAD") {
-        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+        c.curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else if (method != "GET") {
         if (method == "POST")
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
+            c.curl_easy_setopt(e, CURLOPT_POST, 1L);
         else
-            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());  // copied by curl
+            c.curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());  // copied by curl
         if (!r.body.empty() || method != "DELETE") {
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+            c.curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
+            c.curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
         }
     }
     // Servers that never answer "Expect: 100-continue" would stall every body by a second.
-    job.headers = curl_slist_append(job.headers, "Expect:");
+    job.headers = c.curl_slist_append(job.headers, "Expect:");
     for (const auto& [name, value] : r.headers)
-        job.headers = curl_slist_append(job.headers, (name + ": " + value).c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, job.headers);
+        job.headers = c.curl_slist_append(job.headers, (name + ": " + value).c_str());
+    c.curl_easy_setopt(e, CURLOPT_HTTPHEADER, job.headers);
     job.start = std::chrono::steady_clock::now();
 }
 
-void finish(Job& job, CURLcode result) {
+void finish(const Curl& c, Job& job, CURLcode result) {
     HttpResponse& resp = job.resp;
     long status = 0;
-    curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
+    c.curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
     resp.status = status;
     resp.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - job.start).count();
     if (job.overCap || result == CURLE_FILESIZE_EXCEEDED) {
@@ -125,7 +126,7 @@ void finish(Job& job, CURLcode result) {
     }
     if (result == CURLE_OPERATION_TIMEDOUT) {
         resp.error =
-            "timed out (" + std::string(job.errbuf[0] ? job.errbuf : curl_easy_strerror(result)) + ")";
+            "timed out (" + std::string(job.errbuf[0] ? job.errbuf : c.curl_easy_strerror(result)) + ")";
         return;
     }
     if (result == CURLE_PARTIAL_FILE) {
@@ -133,7 +134,7 @@ void finish(Job& job, CURLcode result) {
         return;
     }
     if (result != CURLE_OK) {
-        resp.error = job.errbuf[0] ? job.errbuf : curl_easy_strerror(result);
+        resp.error = job.errbuf[0] ? job.errbuf : c.curl_easy_strerror(result);
         return;
     }
     bool wantJson = job.req.expectJson || status >= 400;
@@ -168,52 +169,103 @@ void finish(Job& job, CURLcode result) {
 
 struct HttpClient::Worker {
     std::mutex mutex;
+    std::condition_variable arrived;  // waited on until curl's own wait (the multi handle) exists
     std::vector<std::unique_ptr<Job>> incoming;
     std::vector<std::pair<uint64_t, HttpResponse>> done;
     bool stop = false;
+    const Curl* curl = nullptr;  // these two are set under the lock once the worker has opened curl
     CURLM* multi = nullptr;
     std::thread thread;
 
     Worker() {
-        multi = curl_multi_init();
-        curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, 16L);
         thread = std::thread([this] { run(); });
     }
     ~Worker() {
         {
             std::lock_guard lock(mutex);
             stop = true;
+            wakeLocked();
         }
-        curl_multi_wakeup(multi);
         thread.join();
-        curl_multi_cleanup(multi);
+    }
+
+    // Called with the lock held, after a request was queued or stop set.
+    void wakeLocked() {
+        if (multi)
+            curl->curl_multi_wakeup(multi);
+        else
+            arrived.notify_one();
+    }
+
+    // Waits for requests (or stop) without curl; false once stopped.
+    bool waitForRequests(std::vector<std::unique_ptr<Job>>& into) {
+        std::unique_lock lock(mutex);
+        arrived.wait(lock, [this] { return stop || !incoming.empty(); });
+        if (stop) return false;
+        into.swap(incoming);
+        return true;
     }
 
     void run() {
         std::vector<std::unique_ptr<Job>> active, fresh;
+        // Nothing of curl until the first request: a run that sends none never opens it.
+        if (!waitForRequests(fresh)) return;
+        std::string why;
+        const Curl* c = net::detail::loadCurl(&why);
+        CURLM* m = c ? c->curl_multi_init() : nullptr;
+        if (!m) {
+            if (why.empty()) why = "libcurl could not start a transfer";
+            failEvery(fresh, why);
+            return;
+        }
+        c->curl_multi_setopt(m, CURLMOPT_MAXCONNECTS, 16L);
+        {
+            std::lock_guard lock(mutex);
+            curl = c;
+            multi = m;
+        }
+        transfer(*c, m, active, fresh);
+        c->curl_multi_cleanup(m);
+    }
+
+    // Without curl every request fails at once with the reason, so callers hear of it.
+    void failEvery(std::vector<std::unique_ptr<Job>>& jobs, const std::string& why) {
+        do {
+            std::lock_guard lock(mutex);
+            for (auto& job : jobs) {
+                job->resp.error = why;
+                done.emplace_back(job->id, std::move(job->resp));
+            }
+            jobs.clear();
+        } while (waitForRequests(jobs));
+    }
+
+    void transfer(const Curl& c, CURLM* m, std::vector<std::unique_ptr<Job>>& active,
+                  std::vector<std::unique_ptr<Job>>& fresh) {
         for (;;) {
             {
                 std::lock_guard lock(mutex);
                 if (stop) break;
-                fresh.swap(incoming);
+                for (auto& job : incoming) fresh.push_back(std::move(job));
+                incoming.clear();
             }
             for (auto& job : fresh) {
-                setUp(*job);
-                curl_multi_add_handle(multi, job->easy);
+                setUp(c, *job);
+                c.curl_multi_add_handle(m, job->easy);
                 active.push_back(std::move(job));
             }
             fresh.clear();
             int running = 0;
-            curl_multi_perform(multi, &running);
+            c.curl_multi_perform(m, &running);
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            while (CURLMsg* msg = c.curl_multi_info_read(m, &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
                 Job* job = nullptr;
-                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &job);
-                finish(*job, msg->data.result);
-                curl_multi_remove_handle(multi, job->easy);
-                curl_easy_cleanup(job->easy);
-                curl_slist_free_all(job->headers);
+                c.curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &job);
+                finish(c, *job, msg->data.result);
+                c.curl_multi_remove_handle(m, job->easy);
+                c.curl_easy_cleanup(job->easy);
+                c.curl_slist_free_all(job->headers);
                 {
                     std::lock_guard lock(mutex);
                     done.emplace_back(job->id, std::move(job->resp));
@@ -222,12 +274,12 @@ struct HttpClient::Worker {
                     std::find_if(active.begin(), active.end(), [job](auto& j) { return j.get() == job; });
                 active.erase(it);
             }
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            c.curl_multi_poll(m, nullptr, 0, 1000, nullptr);
         }
         for (auto& job : active) {
-            curl_multi_remove_handle(multi, job->easy);
-            curl_easy_cleanup(job->easy);
-            curl_slist_free_all(job->headers);
+            c.curl_multi_remove_handle(m, job->easy);
+            c.curl_easy_cleanup(job->easy);
+            c.curl_slist_free_all(job->headers);
         }
     }
 };
@@ -259,7 +311,6 @@ std::string HttpResponse::header(std::string_view name) const {
 }
 
 HttpClient::HttpClient(Log& log) : log_(log) {
-    std::call_once(curlInitOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     pending_.reserve(64);
     arrived_.reserve(64);
     worker_ = std::make_unique<Worker>();
@@ -278,8 +329,8 @@ HttpCall HttpClient::send(HttpRequest request) {
     {
         std::lock_guard lock(worker_->mutex);
         worker_->incoming.push_back(std::move(job));
+        worker_->wakeLocked();
     }
-    curl_multi_wakeup(worker_->multi);
     return HttpCall(this, id);
 }
 
