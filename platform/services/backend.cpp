@@ -528,6 +528,7 @@ std::unique_ptr<ServicesBackend> ServicesBackend::start(const BackendOptions& op
         if (error) *error = eventsFile + ": " + sqlite3_errmsg(impl.events);
         return nullptr;
     }
+    sqlite3_db_config(impl.events, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);  // as the tree's
     // The first start puts the shipped records (the promotion links) into the database.
     fs::path seed = fs::path(options.contentDir) / "services" / "database_seed.json";
     if (fs::exists(seed, ec) && impl.tree->once("seeded")) {

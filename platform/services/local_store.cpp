@@ -142,6 +142,8 @@ LocalStore::LocalStore(Engine& engine, StoreOptions options) : engine_(engine), 
     if (sqlite3_open_v2(dbPath_.c_str(), &db->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
             SQLITE_OK ||
         !db->exec("PRAGMA journal_mode=WAL") || !db->exec("PRAGMA synchronous=FULL") ||
+        // Every commit is synced into the -wal: an exit need not fold it into the file.
+        sqlite3_db_config(db->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK ||
         !db->exec("PRAGMA busy_timeout=2000") ||
         !db->exec("CREATE TABLE IF NOT EXISTS receipts (transaction_id TEXT PRIMARY KEY, product_id TEXT NOT "
                   "NULL, state INTEGER NOT NULL, created INTEGER NOT NULL)")) {

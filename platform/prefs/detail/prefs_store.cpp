@@ -1,5 +1,8 @@
 #include "prefs_store.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -185,6 +188,17 @@ struct PrefsStore::Row {
 };
 
 namespace {
+
+// Flushes a closed file's contents to the disk.
+bool syncFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fdatasync(fd) == 0;
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return ok;
+}
 
 // The sound rows of the copy taken at the last launch; empty when there is none or it cannot be read.
 std::vector<PrefsStore::Row> readCopy(const std::string& copyPath) {
@@ -563,6 +577,9 @@ bool PrefsStore::writeCopy(const std::string& copyPath, std::string& why) {
     sqlite3* dst = nullptr;
     int rc = sqlite3_open_v2(tmp.c_str(), &dst,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // The copy is written unsynced and synced once, whole, before it replaces the last one: a
+    // copy cut short by a crash is only ever the .tmp, which the next launch removes.
+    if (rc == SQLITE_OK) rc = sqlite3_exec(dst, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_backup* b = sqlite3_backup_init(dst, "main", db_, "main");
         rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(dst);
@@ -575,6 +592,10 @@ bool PrefsStore::writeCopy(const std::string& copyPath, std::string& why) {
     }
     if (rc != SQLITE_DONE) why = describeFailure(dst, rc);
     sqlite3_close_v2(dst);
+    if (rc == SQLITE_DONE && !syncFile(tmp)) {
+        why = std::string("cannot sync ") + tmp + ": " + std::strerror(errno);
+        rc = SQLITE_IOERR;
+    }
     if (rc == SQLITE_DONE && std::rename(tmp.c_str(), copyPath.c_str()) != 0) {
         why = std::string("cannot rename ") + tmp + ": " + std::strerror(errno);
         rc = SQLITE_IOERR;

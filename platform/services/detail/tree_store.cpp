@@ -107,7 +107,9 @@ std::unique_ptr<TreeStore> TreeStore::open(const std::string& file, std::string*
         return nullptr;
     }
     sqlite3_busy_timeout(s->db_, 5000);
-    // WAL commits survive a kill of the process; journal_size_limit keeps the -wal file small.
+    // WAL commits survive a kill of the process; journal_size_limit keeps the -wal file small. As
+    // after a kill, an exit leaves the -wal for the next open to fold in, without waiting for it.
+    sqlite3_db_config(s->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (!s->exec(
             "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=4194304;"
             "CREATE TABLE IF NOT EXISTS leaves (path TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;"
