@@ -11,6 +11,7 @@
 #include "FrameRecorder.h"
 #include "DriveRecorder.h"
 #include "PlatformSetup.h"
+#include "ProcessClock.h"
 #include "ScriptRunner.h"
 #include "core/drive/Autopilot.h"
 #include "core/GameStatics.h"
@@ -171,6 +172,7 @@ void GameApp::installServices(const std::string& dataDir, const std::string& con
 int GameApp::run(const char* argv0) {
     auto wallStart = std::chrono::steady_clock::now();
     runStart_ = wallStart;
+    if (std::optional<double> s = secondsSinceProcessStart()) launchSeconds_ = *s;
     bool saved = true;
     try {
         setUp(argv0);
@@ -303,9 +305,11 @@ void GameApp::loop() {
             if (dt <= 0) dt = 1e-4f;
         }
         e.step(dt);
-        if (firstFrameSeconds_ < 0)  // drawn and shown when there is a window
-            firstFrameSeconds_ =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart_).count();
+        if (firstFrameSeconds_ < 0) {
+            // With a window, when the frame was on screen (the frame limiter may wait after it).
+            auto shown = firstFrameShown(e).value_or(std::chrono::steady_clock::now());
+            firstFrameSeconds_ = std::chrono::duration<double>(shown - runStart_).count();
+        }
         if (recording && e.time().time + 1e-9 >= opts_.recordFrom) {
             int w = 0, h = 0;
             if (!readFrame(e, frame, w, h) || !recorder.add(frame, w, h)) {
@@ -331,7 +335,13 @@ void GameApp::printSummary(double wallSeconds, bool saved) {
     j["frames"] = e.time().frameCount;
     j["game_seconds"] = std::round(e.time().time * 1000.0) / 1000.0;
     j["wall_seconds"] = std::round(wallSeconds * 1000.0) / 1000.0;
-    if (firstFrameSeconds_ >= 0) j["first_frame_seconds"] = std::round(firstFrameSeconds_ * 1000.0) / 1000.0;
+    auto ms = [](double s) { return std::round(s * 1000.0) / 1000.0; };
+    if (firstFrameSeconds_ >= 0) {
+        // From the launch (the process's start: loading the program and its libraries count) and
+        // from the start of the run, which is nearly main's.
+        if (launchSeconds_ >= 0) j["first_frame_seconds"] = ms(launchSeconds_ + firstFrameSeconds_);
+        j["first_frame_from_main_seconds"] = ms(firstFrameSeconds_);
+    }
     if (e.activeSceneName() == "Brindlewick" || opts_.level || opts_.autopilot) {
         LevelSummary ls = LevelRun::summary();
         j["level"] = ls.level;

@@ -42,7 +42,8 @@ private:
     Options opts_;
     bool loopFailed_ = false;  // the frame loop stopped on an error of its own (recording)
     std::chrono::steady_clock::time_point runStart_;  // when run() began
-    double firstFrameSeconds_ = -1;                   // from then to the end of the first frame
+    double launchSeconds_ = -1;      // from the process's start to run(); -1 when it cannot be read
+    double firstFrameSeconds_ = -1;  // from run() to the first frame: shown with a window, else stepped
     std::unique_ptr<bw::Engine> engine_;
     bw::ComponentRegistry registry_;
     std::unique_ptr<bw::ContentLibrary> content_;

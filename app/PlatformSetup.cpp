@@ -33,6 +33,11 @@ bool windowOpen(bw::Engine& engine) {
     return rs && rs->hasWindow();
 }
 
+std::optional<std::chrono::steady_clock::time_point> firstFrameShown(bw::Engine& engine) {
+    auto* rs = engine.system<bw::RenderSystem>();
+    return rs ? rs->firstFrameShown() : std::nullopt;
+}
+
 bool readFrame(bw::Engine& engine, std::vector<uint8_t>& rgba, int& width, int& height) {
     auto* rs = engine.system<bw::RenderSystem>();
     return rs && rs->hasWindow() && rs->readLastFrame(rgba, width, height);

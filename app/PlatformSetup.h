@@ -1,6 +1,7 @@
 // Installs every platform module into an engine and registers their component classes.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ void installPlatform(bw::Engine& engine, const PlatformSetup& setup);
 // "" on success, else why not.
 std::string screenshotTo(bw::Engine& engine, const std::string& file);
 bool windowOpen(bw::Engine& engine);
+// When the window first showed a frame; nothing without a window or before that.
+std::optional<std::chrono::steady_clock::time_point> firstFrameShown(bw::Engine& engine);
 // The last drawn frame as RGBA rows bottom to top; false without a window.
 bool readFrame(bw::Engine& engine, std::vector<uint8_t>& rgba, int& width, int& height);
 // Scripted input through the UI: "" when the tap went through, else why it was refused.

@@ -24,8 +24,10 @@
 // shadow map; a plane never casts a shadow.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -571,6 +573,8 @@ public:
     bool readLastFrame(std::vector<uint8_t>& rgba, int& width, int& height);
     const RenderStats& stats() const { return stats_; }
     void setFrameLimiter(bool on) { options_.limitFrameRate = on; }
+    // When the first frame was on screen (its swap returned); nothing before it or without a window.
+    std::optional<std::chrono::steady_clock::time_point> firstFrameShown() const { return firstShown_; }
 
     void frameStart(Engine& engine) override;
     void render(Engine& engine) override;
@@ -584,6 +588,7 @@ private:
     std::unique_ptr<render::detail::GlRenderer> gl_;
     RenderStats stats_;
     bool drewFrame_ = false;
+    std::optional<std::chrono::steady_clock::time_point> firstShown_;
     double nextFrameTime_ = 0;  // s on the steady clock
 };
 

@@ -78,6 +78,7 @@ void RenderSystem::render(Engine& engine) {
     if (options_.finishEachFrame) glFinish();
     drewFrame_ = true;
     window_->swap();
+    if (!firstShown_) firstShown_ = std::chrono::steady_clock::now();
     if (options_.limitFrameRate && engine.time().targetFrameRate > 0) {
         double period = 1.0 / engine.time().targetFrameRate;
         double now = steadySeconds();

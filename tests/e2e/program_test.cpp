@@ -45,7 +45,10 @@ TEST(Program, HeadlessRunPrintsItsSummaryLine) {
     EXPECT_TRUE(j.contains("scene"));
     EXPECT_TRUE(j.contains("wall_seconds"));
     ASSERT_TRUE(j.contains("first_frame_seconds"));
-    EXPECT_LE(j["first_frame_seconds"].get<double>(), j["wall_seconds"].get<double>());
+    ASSERT_TRUE(j.contains("first_frame_from_main_seconds"));
+    // From the launch: the program's loading before main counts as well.
+    EXPECT_LE(j["first_frame_from_main_seconds"].get<double>(), j["wall_seconds"].get<double>());
+    EXPECT_GE(j["first_frame_seconds"].get<double>(), j["first_frame_from_main_seconds"].get<double>());
     EXPECT_EQ(j["saved"], true);
     EXPECT_TRUE(std::filesystem::exists(data.path() / "prefs.db"));
 }
