@@ -247,8 +247,11 @@ public:
     bool paused() const { return paused_; }
 
     // --- Output ---
-    bool deviceOpen() const { return device_ != nullptr; }
-    int outputRate() const { return outputRate_; }  // Hz
+    // The sound card opens on a thread of its own from the first frame (opening it can take a
+    // tenth of a second, and the first frame should not wait), and plays from the frame after it
+    // opened; until then the voices run on silently. Asking whether it is open waits for the answer.
+    bool deviceOpen();
+    int outputRate() const { return outputRate_; }  // Hz; the device's once it is open
     // Hands this frame's changes to the mixer and renders frames of interleaved stereo into out:
     // what the device callback runs. For tests and captures; false (and nothing written) while a
     // device is open, since the device's thread owns the mixer then.
@@ -302,6 +305,11 @@ private:
     std::vector<std::shared_ptr<AudioClip>> retained_;  // every clip a voice has used: outlives the mixer
     std::unique_ptr<audio::detail::VoiceRenderer> renderer_;
     std::unique_ptr<audio::detail::SdlAudioDevice> device_;
+    struct DeviceOpening;
+    std::unique_ptr<DeviceOpening> opening_;  // the device being opened on its thread
+    bool wantDevice_ = false;                 // a device is to be opened (or was)
+    void openDevice();                        // starts opening it, once
+    void adoptDevice(bool wait);              // takes the opened device (or its failure) once ready
 };
 
 // Registers AudioSource and AudioListener for content files.

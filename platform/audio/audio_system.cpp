@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/detail/sdl_audio_device.h"
@@ -43,24 +44,52 @@ AudioSystem::AudioSystem(Engine& engine, AudioOptions options)
     active_.reserve(256);
     listeners_.reserve(8);
     retained_.reserve(128);
-    bool wantDevice =
+    wantDevice_ =
         options_.device == AudioDevice::Sdl || (options_.device == AudioDevice::Auto && !engine.headless());
-    if (wantDevice) {
-        std::string error;
-        int frames = std::clamp(options_.bufferFrames, 64, 8192);
-        device_ = audio::detail::SdlAudioDevice::open(*renderer_, outputRate_, frames, error);
-        if (device_) {
-            outputRate_ = device_->rate();
-            engine.log().info("audio: playing through SDL's " + device_->driver() + " driver at " +
-                              std::to_string(outputRate_) + " Hz");
-        } else {
-            engine.log().warning("audio: no sound device (" + error + "); sounds play silently");
-        }
-    }
 }
 
 AudioSystem::~AudioSystem() {
+    adoptDevice(true);
     device_.reset();  // the callback has returned for good before clips and voices go
+}
+
+struct AudioSystem::DeviceOpening {
+    std::string error;
+    std::future<std::unique_ptr<audio::detail::SdlAudioDevice>> device;
+};
+
+void AudioSystem::openDevice() {
+    if (!wantDevice_ || opening_) return;
+    wantDevice_ = false;
+    opening_ = std::make_unique<DeviceOpening>();
+    int frames = std::clamp(options_.bufferFrames, 64, 8192);
+    opening_->device =
+        std::async(std::launch::async, [o = opening_.get(), r = renderer_.get(), rate = outputRate_, frames] {
+            auto device = audio::detail::SdlAudioDevice::open(*r, rate, frames, o->error);
+            audio::detail::SdlAudioDevice::threadDone();
+            return device;
+        });
+}
+
+void AudioSystem::adoptDevice(bool wait) {
+    if (wait) openDevice();
+    if (!opening_) return;
+    if (!wait && opening_->device.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    device_ = opening_->device.get();
+    if (device_) {
+        outputRate_ = device_->rate();
+        engine_.log().info("audio: playing through SDL's " + device_->driver() + " driver at " +
+                           std::to_string(outputRate_) + " Hz");
+        device_->start();
+    } else {
+        engine_.log().warning("audio: no sound device (" + opening_->error + "); sounds play silently");
+    }
+    opening_.reset();
+}
+
+bool AudioSystem::deviceOpen() {
+    adoptDevice(true);
+    return device_ != nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -236,6 +265,8 @@ void AudioSystem::computeGains(const AudioSource& s, const AudioListener* l, flo
 // The frame
 
 void AudioSystem::frameStart(Engine& engine) {
+    openDevice();
+    adoptDevice(false);
     const double dt = engine.time().unscaledDeltaTime;
     if (!paused_ && dt > 0) advance(dt);
 }
@@ -270,7 +301,7 @@ void AudioSystem::publish() {
 }
 
 bool AudioSystem::mixOutput(float* out, int frames) {
-    if (device_) return false;
+    if (deviceOpen()) return false;
     publish();
     renderer_->render(out, frames);
     return true;

@@ -22,7 +22,10 @@ struct Window::Impl {
     ~Impl() {
         if (context) sdl::api().SDL_GL_DeleteContext(context);
         if (window) sdl::api().SDL_DestroyWindow(window);
-        if (ownsVideo) sdl::api().SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (ownsVideo) {
+            std::lock_guard lock(sdl::subsystemLock());
+            sdl::api().SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
     }
 };
 
@@ -72,12 +75,14 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
     if (!sdl::load(&why)) throw std::runtime_error("render: " + why);
     auto impl = std::make_unique<Impl>();
     tuneSoftwareRasteriser();  // before SDL opens the display, where the driver reads it
+    std::unique_lock lock(sdl::subsystemLock());
     if (!sdl::api().SDL_WasInit(SDL_INIT_VIDEO)) {
         if (sdl::api().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             throw std::runtime_error(std::string("render: cannot start SDL video: ") +
                                      sdl::api().SDL_GetError());
         impl->ownsVideo = true;
     }
+    lock.unlock();
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;

@@ -53,6 +53,11 @@ const Api* load(std::string* why) {
     return once.api.get();
 }
 
+std::mutex& subsystemLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 const Api* loaded() { return opened.load(std::memory_order_acquire); }
 
 }  // namespace bw::sdl

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace bw::sdl {
@@ -39,6 +40,7 @@ namespace bw::sdl {
     X(SDL_PauseAudioDevice)            \
     X(SDL_CloseAudioDevice)            \
     X(SDL_GetCurrentAudioDriver)       \
+    X(SDL_TLSCleanup)                  \
     X(SDL_IsGameController)            \
     X(SDL_JoystickGetDeviceInstanceID) \
     X(SDL_GameControllerOpen)          \
@@ -63,6 +65,12 @@ const Api* loaded();
 
 // The functions where an earlier load() succeeded (a window, device or event loop of SDL exists).
 inline const Api& api() { return *loaded(); }
+
+// SDL counts the users of each of its parts (video, audio, events) without a lock of its own, so
+// two threads starting or stopping parts at once can lose a count. Every SDL_InitSubSystem and
+// SDL_QuitSubSystem of ours holds this lock: the sound device opens on a thread of its own while
+// the window opens on the main thread.
+std::mutex& subsystemLock();
 
 // Opens the library `file` and finds every function in it (what load() does once): nullptr with
 // the reason in `why` when it cannot. A table returned keeps the library open.

@@ -8,9 +8,12 @@ namespace bw::audio::detail {
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(VoiceRenderer& renderer, int rate, int frames,
                                                      std::string& error) {
     if (!sdl::load(&error)) return nullptr;
-    if (sdl::api().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = sdl::api().SDL_GetError();
-        return nullptr;
+    {
+        std::lock_guard lock(sdl::subsystemLock());
+        if (sdl::api().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = sdl::api().SDL_GetError();
+            return nullptr;
+        }
     }
     std::unique_ptr<SdlAudioDevice> dev(new SdlAudioDevice());
     dev->renderer_ = &renderer;
@@ -27,6 +30,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(VoiceRenderer& renderer, in
     SDL_AudioDeviceID id = sdl::api().SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) {
         error = sdl::api().SDL_GetError();
+        // With SDL's ALSA driver this waits for its device watcher's nap (a tenth of a second).
+        std::lock_guard lock(sdl::subsystemLock());
         sdl::api().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -34,14 +39,20 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(VoiceRenderer& renderer, in
     dev->rate_ = have.freq;
     const char* driver = sdl::api().SDL_GetCurrentAudioDriver();
     dev->driver_ = driver ? driver : "";
-    sdl::api().SDL_PauseAudioDevice(id, 0);
     return dev;
 }
+
+void SdlAudioDevice::threadDone() {
+    if (const sdl::Api* api = sdl::loaded()) api->SDL_TLSCleanup();
+}
+
+void SdlAudioDevice::start() { sdl::api().SDL_PauseAudioDevice(device_, 0); }
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (device_ != 0) {
         // Waits for a running callback to return.
         sdl::api().SDL_CloseAudioDevice(device_);
+        std::lock_guard lock(sdl::subsystemLock());
         sdl::api().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }

@@ -10,10 +10,14 @@ class VoiceRenderer;
 
 class SdlAudioDevice {
 public:
-    // Opens the default output at rate Hz with frames per callback; null and the reason in error
-    // when there is no usable device.
+    // Opens the default output at rate Hz with frames per callback, paused; null and the reason in
+    // error when there is no usable device. Any thread may open it.
     static std::unique_ptr<SdlAudioDevice> open(VoiceRenderer& renderer, int rate, int frames,
                                                 std::string& error);
+    // For a thread that is not SDL's, before it ends: SDL's data for it (its error text) is freed.
+    static void threadDone();
+    // From now on the device's thread renders the voices.
+    void start();
     ~SdlAudioDevice();
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;

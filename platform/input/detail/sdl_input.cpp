@@ -152,6 +152,7 @@ SdlInput::SdlInput(Log& log) : log_(log) {
         log_.error("input: " + why);
         return;
     }
+    std::unique_lock lock(sdl::subsystemLock());
     if (sdl::api().SDL_InitSubSystem(kWanted) == 0) {
         flags_ = kWanted;
     } else {
@@ -163,6 +164,7 @@ SdlInput::SdlInput(Log& log) : log_(log) {
             return;
         }
     }
+    lock.unlock();
     started_ = true;
     sdl::api()
         .SDL_StopTextInput();  // desktops start with it on; a text field turns it on while it has the focus
@@ -172,7 +174,10 @@ SdlInput::SdlInput(Log& log) : log_(log) {
 SdlInput::~SdlInput() {
     for (auto& p : pads_)
         if (p.controller) sdl::api().SDL_GameControllerClose(p.controller);
-    if (flags_) sdl::api().SDL_QuitSubSystem(flags_);
+    if (flags_) {
+        std::lock_guard lock(sdl::subsystemLock());
+        sdl::api().SDL_QuitSubSystem(flags_);
+    }
 }
 
 void SdlInput::pump(InputSystem& system, InputState& state, float deadZone) {
