@@ -49,7 +49,35 @@ int tapVariant(bool shadows, int taps) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(bool gles, Log& log, TextureTiles tiles) : log_(log), gles_(gles) {
+GlRenderer::GlRenderer(bool gles, Log& log, TextureTiles tiles)
+    : log_(log), gles_(gles), tiles_(std::move(tiles)) {
+    ui_.create(gles_);
+
+    // Anisotropic filtering keeps roads sharp towards the horizon; a software rasteriser pays for it
+    // with more than the rest of the frame, so it is left to real GPUs (as is multisampling). A
+    // software rasteriser also reads one mip level per pixel instead of blending two: the noisy
+    // ground textures hide the seams, and it saves a tenth of the frame.
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string renderer = name ? name : "";
+    software_ = renderer.find("llvmpipe") != std::string::npos ||
+                renderer.find("softpipe") != std::string::npos ||
+                renderer.find("SwiftShader") != std::string::npos;
+    if (!software_ && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                       epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
+        GLfloat maxAniso = 0;
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
+        anisotropy_ = std::min(4.0f, static_cast<float>(maxAniso));
+    }
+
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &depthBits);
+    windowDepth_ = depthBits >= 16;
+}
+
+void GlRenderer::buildScene() {
+    if (sceneBuilt_) return;
     lit(16);  // the variant every frame can fall back on, built up front
     depth_.build("depth", gles_, "", kDepthVertex, kDepthFragment);
     depthViewProj_ = depth_.uniform("uViewProj");
@@ -73,31 +101,8 @@ GlRenderer::GlRenderer(bool gles, Log& log, TextureTiles tiles) : log_(log), gle
     particleCamPos_ = particles_.program().uniform("uCamPos");
     particleFog_ = particles_.program().uniform("uFog");
     particleTexture_ = particles_.program().uniform("uTexture");
-    ui_.create(gles_);
 
-    // Anisotropic filtering keeps roads sharp towards the horizon; a software rasteriser pays for it
-    // with more than the rest of the frame, so it is left to real GPUs (as is multisampling). A
-    // software rasteriser also reads one mip level per pixel instead of blending two: the noisy
-    // ground textures hide the seams, and it saves a tenth of the frame.
-    float aniso = 0;
-    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::string renderer = name ? name : "";
-    software_ = renderer.find("llvmpipe") != std::string::npos ||
-                renderer.find("softpipe") != std::string::npos ||
-                renderer.find("SwiftShader") != std::string::npos;
-    if (!software_ && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-                       epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
-        GLfloat maxAniso = 0;
-        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
-        aniso = std::min(4.0f, static_cast<float>(maxAniso));
-    }
-    textures_.create(std::move(tiles), aniso, !software_);
-
-    GLint depthBits = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
-                                          &depthBits);
-    windowDepth_ = depthBits >= 16;
+    textures_.create(std::move(tiles_), anisotropy_, !software_);
 
     buildSkyDome();
 
@@ -111,6 +116,7 @@ GlRenderer::GlRenderer(bool gles, Log& log, TextureTiles tiles) : log_(log), gle
     unitMeshes_.box = meshes_.get(MeshKind::Box, {1, 1, 1});
     unitMeshes_.plane = meshes_.get(MeshKind::Plane, {1, 0, 1});
     unitMeshes_.wedge = meshes_.get(MeshKind::Wedge, {1, 1, 1});
+    sceneBuilt_ = true;
 }
 
 GlRenderer::~GlRenderer() {
@@ -531,10 +537,14 @@ void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int he
     targets_.ensure(width, height, sw, sh, software_ ? 0 : quality.antiAliasing(), !keepsFrames());
     stats.antiAliasing = targets_.samples();
 
-    lists_.resolve(world, meshes_, log_);
-    batcher_.update(world, meshes_);
-
     Camera* cam = world.activeCamera();
+    // What only a scene needs (its programs, textures, the sky) is made for the first frame that
+    // has a camera: a first frame of only the user interface does not wait for it.
+    if (cam) buildScene();
+    if (sceneBuilt_) {
+        lists_.resolve(world, meshes_, log_);
+        batcher_.update(world, meshes_);
+    }
     if (cam) {
         Light* sun = world.sun();
         int res = sun ? quality.shadowResolutionFor(*sun) : 0;

@@ -22,7 +22,9 @@ namespace bw::render::detail {
 
 class GlRenderer {
 public:
-    // Builds every program and texture; throws std::runtime_error when a shader does not compile.
+    // Builds the user interface's programs; those of the scene and its textures follow with the
+    // first frame that has a camera. Throws std::runtime_error when a shader does not compile (so
+    // may that frame).
     GlRenderer(bool gles, Log& log, TextureTiles tiles);  // tiles: from startTextureTiles
     ~GlRenderer();
     void drawFrame(Engine& engine, RenderWorld& world, int width, int height, RenderStats& stats);
@@ -63,6 +65,7 @@ private:
     // specular and texture switched by #define, so no pixel pays for what its material lacks.
     static int litKey(const FrameLight& fl, TextureKind texture, bool receiveShadows, float reach);
     LitProgram& lit(int key);
+    void buildScene();  // once: the scene's programs, textures, sky dome and instance buffer
     // Makes the variant current, with this frame's shared uniforms set the first time it is used.
     LitProgram& useLit(int key, const Mat4& viewProj, const FrameLight& fl);
     void uploadInstances();
@@ -96,6 +99,9 @@ private:
     GLuint sunVao_ = 0, sunVbo_ = 0;  // the disc's quad
 
     MeshCache meshes_;
+    TextureTiles tiles_;  // being made until the scene is built
+    float anisotropy_ = 0;
+    bool sceneBuilt_ = false;
     TextureBank textures_;
     StaticBatcher batcher_;
     ShadowMap shadow_;
