@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
+#include <thread>
 
 namespace bw::ui::detail {
 
@@ -39,6 +41,39 @@ int nextPow2(int v) {
     int p = 1;
     while (p < v) p <<= 1;
     return p;
+}
+
+void renderGlyphs(stbtt_pack_context& ctx, const stbtt_fontinfo& font, stbtt_pack_range* ranges, size_t count,
+                  stbrp_rect* rects, int workers) {
+    // Drawing the glyphs is most of a page's cost (a 64 px page takes about 10 ms): the ranges are
+    // shared out among threads by their number of glyphs, each drawing into its own glyphs' places
+    // on the page (packing placed them apart). Each range draws as it would alone.
+    std::vector<size_t> first(count);  // each range's first rect
+    for (size_t i = 0, k = 0; i < count; k += static_cast<size_t>(ranges[i].num_chars), ++i) first[i] = k;
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const size_t groups =
+        std::min<size_t>(workers > 0 ? static_cast<size_t>(workers) : hardware, std::min<size_t>(count, 4));
+    std::vector<size_t> order(count);
+    for (size_t i = 0; i < count; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return ranges[a].num_chars > ranges[b].num_chars; });
+    std::vector<std::vector<size_t>> work(std::max<size_t>(groups, 1));
+    std::vector<int> load(work.size(), 0);
+    for (size_t i : order) {
+        size_t g = static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        work[g].push_back(i);
+        load[g] += ranges[i].num_chars;
+    }
+    auto draw = [&](const std::vector<size_t>& mine) {
+        stbtt_pack_context own = ctx;  // the oversampling is set per range while drawing
+        for (size_t i : mine)
+            stbtt_PackFontRangesRenderIntoRects(&own, &font, &ranges[i], 1, rects + first[i]);
+    };
+    std::vector<std::future<void>> others;
+    for (size_t g = 1; g < work.size(); ++g)
+        others.push_back(std::async(std::launch::async, draw, std::cref(work[g])));
+    draw(work[0]);
+    for (auto& f : others) f.get();
 }
 
 }  // namespace
@@ -157,14 +192,19 @@ const AtlasPage& FontFace::page(int pixelSize) {
     float cell = (static_cast<float>(pixelSize) * 0.8f + 2) * (static_cast<float>(pixelSize) * 1.3f + 2);
     int h = std::max(64, nextPow2(static_cast<int>(cell * static_cast<float>(n) / static_cast<float>(w))));
     std::vector<unsigned char> pixels;
+    std::vector<stbrp_rect> rects(static_cast<size_t>(n));
     bool packed = false;
     for (; h <= 8192 && !packed; h *= 2) {
         pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
         stbtt_pack_context ctx;
         if (!stbtt_PackBegin(&ctx, pixels.data(), w, h, 0, 1, nullptr)) break;
         stbtt_PackSetOversampling(&ctx, 1, 1);
-        packed =
-            stbtt_PackFontRanges(&ctx, data_.data(), 0, ranges, static_cast<int>(std::size(kRanges))) != 0;
+        const int count = stbtt_PackFontRangesGatherRects(&ctx, &info_->font, ranges,
+                                                          static_cast<int>(std::size(kRanges)), rects.data());
+        stbtt_PackFontRangesPackRects(&ctx, rects.data(), count);
+        packed = std::all_of(rects.begin(), rects.begin() + count,
+                             [](const stbrp_rect& r) { return r.was_packed; });
+        if (packed) renderGlyphs(ctx, info_->font, ranges, std::size(kRanges), rects.data(), packWorkers_);
         stbtt_PackEnd(&ctx);
         if (packed) break;
     }

@@ -51,6 +51,8 @@ public:
     static int rangeIndex(uint32_t cp);  // index of cp among the packed code points, or -1
 
     static int pickSize(float screenPixels);  // the packed size to draw that many pixels with
+    // Threads that draw a page's glyphs (0: as many as the machine has, at most four).
+    void setPackWorkers(int n) { packWorkers_ = n; }
 
 private:
     struct Info;
@@ -59,6 +61,7 @@ private:
     bool ok_ = false;
     int ascent_ = 0, descent_ = 0, lineGap_ = 0;  // font units
     std::vector<std::unique_ptr<AtlasPage>> pages_;
+    int packWorkers_ = 0;
     Log* log_ = nullptr;
     std::string path_;
 };

@@ -1,5 +1,6 @@
 // Text labels: UTF-8, the glyphs the fonts have, wrapping, alignment, best fit and truncation.
 #include <algorithm>
+#include <tuple>
 
 #include "platform/ui/detail/font_library.h"
 #include "platform/ui/detail/utf8.h"
@@ -48,6 +49,37 @@ TEST(Fonts, BothFacesHaveTheLabelsCharacters) {
         for (uint32_t cp : {0xFCu, 0x2013u, 0x2713u, 0xD7u, 0x20ACu, 0xE9u, 0x2605u, 0x25B6u})
             EXPECT_EQ(f.drawable(cp), cp) << std::hex << cp << (bold ? " bold" : "");
         EXPECT_EQ(f.drawable(0x4E2D), static_cast<uint32_t>('?'));  // outside the packed ranges
+    }
+}
+
+TEST(Fonts, APageDrawnOnSeveralThreadsIsTheOneDrawnOnOne) {
+    Engine e;
+    for (bool bold : {false, true}) {
+        ui::detail::FontFace one, several;
+        const std::string& file = bold ? UIOptions{}.boldFont : UIOptions{}.regularFont;
+        ASSERT_TRUE(one.load(file, e.log()));
+        ASSERT_TRUE(several.load(file, e.log()));
+        one.setPackWorkers(1);
+        several.setPackWorkers(4);
+        for (int size : {16, 64}) {
+            SCOPED_TRACE((bold ? "bold " : "regular ") + std::to_string(size));
+            const ui::detail::AtlasPage& a = one.page(size);
+            const ui::detail::AtlasPage& b = several.page(size);
+            ASSERT_EQ(a.image->width, b.image->width);
+            ASSERT_EQ(a.image->height, b.image->height);
+            EXPECT_TRUE(a.image->rgba == b.image->rgba);
+            EXPECT_TRUE(
+                std::any_of(a.image->rgba.begin(), a.image->rgba.end(), [](uint8_t v) { return v > 0; }));
+            for (uint32_t cp : {0x41u, 0xFCu, 0x2013u, 0x2713u, 0x20ACu, 0x25B6u}) {
+                const ui::detail::PackedGlyph* ga = one.glyph(a, cp);
+                const ui::detail::PackedGlyph* gb = several.glyph(b, cp);
+                ASSERT_TRUE(ga && gb);
+                EXPECT_EQ(std::tie(ga->u0, ga->v0, ga->u1, ga->v1, ga->x0, ga->y0, ga->x1, ga->y1),
+                          std::tie(gb->u0, gb->v0, gb->u1, gb->v1, gb->x0, gb->y0, gb->x1, gb->y1))
+                    << std::hex << cp;
+                EXPECT_GT(ga->u1, ga->u0) << std::hex << cp;
+            }
+        }
     }
 }
 
