@@ -30,8 +30,10 @@ class SdlAudioDevice;
 // ---------------------------------------------------------------------------------------------
 // Clips
 
-// Decoded sound: float samples in -1..1, interleaved when stereo. Immutable once made, so the
-// mixer thread reads it without a lock.
+// Decoded sound, interleaved when stereo. 16-bit PCM files keep their 16-bit samples (half the
+// memory of floats; every 16-bit value is exactly a float in -1..1, so nothing is lost); every
+// other format is held as float samples in -1..1. Immutable once made, so the mixer thread reads it
+// without a lock.
 class AudioClip {
 public:
     // Reads a WAV file: PCM 8, 16, 24 or 32 bit, IEEE float 32 or 64 bit (plain or extensible
@@ -49,16 +51,25 @@ public:
     int channels() const { return channels_; }                                   // 1 or 2
     size_t frames() const { return frames_; }                                    // samples per channel
     double length() const { return static_cast<double>(frames_) / frequency_; }  // s
-    const float* data() const { return samples_.data(); }
-    float sample(size_t frame, int channel) const { return samples_[frame * channels_ + channel]; }
+    // The samples as held: exactly one of the two is set (16-bit files give pcm16).
+    const float* data() const { return samples_.empty() ? nullptr : samples_.data(); }
+    const int16_t* pcm16() const { return pcm16_.empty() ? nullptr : pcm16_.data(); }
+    static constexpr float kPcm16Scale = 1.0f / 32768.0f;  // a 16-bit sample times this is -1..1
+    float sample(size_t frame, int channel) const {
+        const size_t i = frame * static_cast<size_t>(channels_) + static_cast<size_t>(channel);
+        return pcm16_.empty() ? samples_[i] : static_cast<float>(pcm16_[i]) * kPcm16Scale;
+    }
+    size_t bytes() const { return samples_.size() * sizeof(float) + pcm16_.size() * sizeof(int16_t); }
 
 private:
     AudioClip() = default;
+    static std::shared_ptr<AudioClip> make(std::string name, int frequency, int channels, size_t samples);
     std::string name_;
     int frequency_ = 0;  // Hz
     int channels_ = 0;
     size_t frames_ = 0;
     std::vector<float> samples_;
+    std::vector<int16_t> pcm16_;
 };
 
 // ---------------------------------------------------------------------------------------------

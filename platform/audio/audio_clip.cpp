@@ -59,17 +59,22 @@ float decode(const uint8_t* p, uint16_t format, uint16_t bits) {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int frequency, int channels,
-                                                  std::vector<float> samples) {
-    if (frequency <= 0 || (channels != 1 && channels != 2) || samples.empty() ||
-        samples.size() % static_cast<size_t>(channels) != 0)
+std::shared_ptr<AudioClip> AudioClip::make(std::string name, int frequency, int channels, size_t samples) {
+    if (frequency <= 0 || (channels != 1 && channels != 2) || samples == 0 ||
+        samples % static_cast<size_t>(channels) != 0)
         return nullptr;
     std::shared_ptr<AudioClip> c(new AudioClip());
     c->name_ = std::move(name);
     c->frequency_ = frequency;
     c->channels_ = channels;
-    c->frames_ = samples.size() / static_cast<size_t>(channels);
-    c->samples_ = std::move(samples);
+    c->frames_ = samples / static_cast<size_t>(channels);
+    return c;
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int frequency, int channels,
+                                                  std::vector<float> samples) {
+    auto c = make(std::move(name), frequency, channels, samples.size());
+    if (c) c->samples_ = std::move(samples);
     return c;
 }
 
@@ -184,11 +189,20 @@ std::shared_ptr<AudioClip> AudioClip::parseWav(const void* data, size_t size, st
         error = "the 'data' chunk holds no samples";
         return nullptr;
     }
-    std::vector<float> samples(frames * channels);
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = decode(pcm + i * bytesPerSample, format, bits);
-    for (float& s : samples)
-        if (!std::isfinite(s)) s = 0.0f;  // a float file with NaN or infinities must not poison the mix
-    return fromSamples(std::move(name), static_cast<int>(rate), channels, std::move(samples));
+    const size_t count = frames * channels;
+    auto clip = make(std::move(name), static_cast<int>(rate), channels, count);
+    if (format == kFormatPcm && bits == 16) {
+        clip->pcm16_.resize(count);
+        for (size_t i = 0; i < count; ++i) clip->pcm16_[i] = static_cast<int16_t>(u16(pcm + i * 2));
+        return clip;
+    }
+    clip->samples_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const float s = decode(pcm + i * bytesPerSample, format, bits);
+        // A float file with NaN or infinities must not poison the mix.
+        clip->samples_[i] = std::isfinite(s) ? s : 0.0f;
+    }
+    return clip;
 }
 
 }  // namespace bw

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 
@@ -53,7 +54,18 @@ private:
         float gainRight = 0;  // linear, as last rendered
         bool done = true;     // nothing more to render for this generation
     };
+    struct MixSpan {
+        float* out;
+        int frames;  // the buffer's length, over which a gain change is ramped (at most kRampFrames)
+        int count;   // frames to render: all of them, or only the ramp when fading to silence
+        float targetLeft;
+        float targetRight;
+        bool loop;
+        double rate;
+    };
     void renderVoice(const VoiceControl& c, VoiceState& st, float* out, int frames);
+    template <class Samples>
+    static void mixSamples(Samples s, const AudioClip& clip, const MixSpan& m, VoiceState& st);
 
     std::array<VoiceControl, kVoiceCount> staging_{};  // main thread only
     std::mutex mutex_;

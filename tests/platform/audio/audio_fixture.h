@@ -35,6 +35,15 @@ inline std::shared_ptr<AudioClip> sineClip(std::string name, double seconds, dou
     return AudioClip::fromSamples(std::move(name), rate, 1, std::move(s));
 }
 
+// Every sample of a clip as a float, interleaved, however the clip holds them.
+inline std::vector<float> samplesOf(const AudioClip& clip) {
+    std::vector<float> v;
+    v.reserve(clip.frames() * static_cast<size_t>(clip.channels()));
+    for (size_t f = 0; f < clip.frames(); ++f)
+        for (int c = 0; c < clip.channels(); ++c) v.push_back(clip.sample(f, c));
+    return v;
+}
+
 struct AudioFixture {
     Engine engine;
     AudioSystem& audio = AudioSystem::install(engine, AudioOptions{AudioDevice::Null});

@@ -301,4 +301,85 @@ TEST_F(MixTest, MixingFollowsTheSourcesAcrossFrames) {
     EXPECT_NEAR(out[2 * 500], 0.25f, 1e-6);
 }
 
+// A 16-bit WAV file of the given interleaved samples.
+std::vector<uint8_t> pcm16Wav(int rate, int channels, const std::vector<int16_t>& samples) {
+    std::vector<uint8_t> b;
+    auto put = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    const auto block = static_cast<uint32_t>(channels * 2);
+    tag("RIFF");
+    put(36 + dataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);
+    put(static_cast<uint32_t>(channels), 2);
+    put(static_cast<uint32_t>(rate), 4);
+    put(static_cast<uint32_t>(rate) * block, 4);
+    put(block, 2);
+    put(16, 2);
+    tag("data");
+    put(dataBytes, 4);
+    for (int16_t v : samples) put(static_cast<uint16_t>(v), 2);
+    return b;
+}
+
+struct HeldCase {
+    const char* name;
+    int channels;
+    float pitch;
+    bool loop;
+};
+
+class SixteenBitTest : public ::testing::TestWithParam<HeldCase> {};
+
+// A 16-bit file is held as 16-bit samples; what the mixer makes of it is exactly what it makes of
+// the same sound held as floats: through interpolation, pitch, the loop seam and the fade of a stop.
+TEST_P(SixteenBitTest, MixesExactlyAsTheSameSoundInFloats) {
+    const HeldCase& c = GetParam();
+    const int rate = 22050;
+    std::vector<int16_t> pcm(static_cast<size_t>(rate / 10 * c.channels));
+    uint32_t x = 12345;
+    for (int16_t& v : pcm) {
+        x = x * 1664525u + 1013904223u;
+        v = static_cast<int16_t>(static_cast<uint16_t>(x >> 16));
+    }
+    pcm[0] = -32768;
+    pcm[1] = 32767;
+    std::string error;
+    const auto bytes = pcm16Wav(rate, c.channels, pcm);
+    auto held = AudioClip::parseWav(bytes.data(), bytes.size(), "held", error);
+    ASSERT_TRUE(held) << error;
+    ASSERT_TRUE(held->pcm16());
+    std::vector<float> floats;
+    for (int16_t v : pcm) floats.push_back(static_cast<float>(v) / 32768.0f);
+    auto made = AudioClip::fromSamples("made", rate, c.channels, floats);
+
+    auto mix = [&](const std::shared_ptr<AudioClip>& clip) {
+        AudioFixture f;
+        auto* s = f.source(clip, c.loop);
+        s->pitch = c.pitch;
+        s->volume = 0.7f;
+        s->Play();
+        std::vector<float> out = f.render(2000);  // past the clip's end: the loop, or silence
+        s->Stop();
+        std::vector<float> fade = f.render(300);
+        out.insert(out.end(), fade.begin(), fade.end());
+        return out;
+    };
+    const std::vector<float> a = mix(held), b = mix(made);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, SixteenBitTest,
+                         ::testing::Values(HeldCase{"Mono", 1, 1.0f, false},
+                                           HeldCase{"MonoPitchedLoop", 1, 1.7f, true},
+                                           HeldCase{"Stereo", 2, 0.65f, false},
+                                           HeldCase{"StereoLoop", 2, 1.0f, true}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 }  // namespace

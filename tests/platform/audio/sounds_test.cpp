@@ -68,7 +68,8 @@ TEST_F(SoundsTest, LevelsLengthsAndEnds) {
         EXPECT_EQ(clip->frequency(), 22050);
         EXPECT_EQ(clip->channels(), 1);
         EXPECT_NEAR(clip->length(), listed.seconds, 1e-3);
-        const float* s = clip->data();
+        const std::vector<float> samples = test::samplesOf(*clip);
+        const float* s = samples.data();
         const size_t n = clip->frames();
         double peak = 0, sum = 0;
         size_t atFullScale = 0;
@@ -96,7 +97,8 @@ TEST_F(SoundsTest, LoopsAreSeamless) {
         SCOPED_TRACE(name);
         auto clip = audio.loadClip(name);
         ASSERT_TRUE(clip);
-        const float* s = clip->data();
+        const std::vector<float> samples = test::samplesOf(*clip);
+        const float* s = samples.data();
         const size_t n = clip->frames();
         std::vector<float> steps;
         for (size_t i = 1; i < n; ++i) steps.push_back(std::fabs(s[i] - s[i - 1]));
@@ -128,11 +130,12 @@ TEST_F(SoundsTest, TheThreeTunesDiffer) {
     ASSERT_TRUE(a && b && c);
     auto correlation = [](const AudioClip& x, const AudioClip& y) {
         const size_t n = std::min<size_t>({x.frames(), y.frames(), 22050 * 8});
+        const std::vector<float> xs = test::samplesOf(x), ys = test::samplesOf(y);
         double xy = 0, xx = 0, yy = 0;
         for (size_t i = 0; i < n; ++i) {
-            xy += static_cast<double>(x.data()[i]) * y.data()[i];
-            xx += static_cast<double>(x.data()[i]) * x.data()[i];
-            yy += static_cast<double>(y.data()[i]) * y.data()[i];
+            xy += static_cast<double>(xs[i]) * ys[i];
+            xx += static_cast<double>(xs[i]) * xs[i];
+            yy += static_cast<double>(ys[i]) * ys[i];
         }
         return xy / std::sqrt(xx * yy);
     };

@@ -95,7 +95,13 @@ TEST_P(WavFormatTest, DecodesToFloat) {
     EXPECT_EQ(clip->frequency(), static_cast<int>(c.format.rate));
     EXPECT_EQ(clip->channels(), c.format.channels);
     ASSERT_EQ(clip->frames() * clip->channels(), c.expected.size());
-    for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(clip->data()[i], c.expected[i], 1e-6) << i;
+    const std::vector<float> got = test::samplesOf(*clip);
+    for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-6) << i;
+    // 16-bit PCM keeps its 16-bit samples (half the memory); every other format is held as floats.
+    const bool sixteen = c.format.tag == 1 && c.format.bits == 16;
+    EXPECT_EQ(clip->pcm16() != nullptr, sixteen);
+    EXPECT_EQ(clip->data() != nullptr, !sixteen);
+    EXPECT_EQ(clip->bytes(), c.expected.size() * (sixteen ? sizeof(int16_t) : sizeof(float)));
     EXPECT_NEAR(clip->length(), static_cast<double>(clip->frames()) / c.format.rate, 1e-12);
 }
 
