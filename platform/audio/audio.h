@@ -32,10 +32,14 @@ class SdlAudioDevice;
 
 // Decoded sound, interleaved when stereo. 16-bit PCM files keep their 16-bit samples (half the
 // memory of floats; every 16-bit value is exactly a float in -1..1, so nothing is lost); every
-// other format is held as float samples in -1..1. Immutable once made, so the mixer thread reads it
-// without a lock.
+// other format is held as float samples in -1..1. A long 16-bit file (music) is not copied at all:
+// its samples are read where the file is mapped, and only the part around the playing position
+// stays in memory (releaseExcept). Immutable once made, so the mixer thread reads it without a lock.
 class AudioClip {
 public:
+    // A 16-bit file with at least this many bytes of samples is mapped instead of copied.
+    static constexpr size_t kMapBytes = size_t{256} << 10;
+
     // Reads a WAV file: PCM 8, 16, 24 or 32 bit, IEEE float 32 or 64 bit (plain or extensible
     // header), mono or stereo, any rate from 1 Hz to 384 kHz. On failure: null and a message in
     // error that says what is wrong with the file.
@@ -45,6 +49,9 @@ public:
     // A clip made in code (tests, generated sounds). Null when the description is impossible.
     static std::shared_ptr<AudioClip> fromSamples(std::string name, int frequency, int channels,
                                                   std::vector<float> samples);
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
 
     const std::string& name() const { return name_; }
     int frequency() const { return frequency_; }                                 // Hz
@@ -53,23 +60,34 @@ public:
     double length() const { return static_cast<double>(frames_) / frequency_; }  // s
     // The samples as held: exactly one of the two is set (16-bit files give pcm16).
     const float* data() const { return samples_.empty() ? nullptr : samples_.data(); }
-    const int16_t* pcm16() const { return pcm16_.empty() ? nullptr : pcm16_.data(); }
+    const int16_t* pcm16() const { return pcm16_; }
     static constexpr float kPcm16Scale = 1.0f / 32768.0f;  // a 16-bit sample times this is -1..1
     float sample(size_t frame, int channel) const {
         const size_t i = frame * static_cast<size_t>(channels_) + static_cast<size_t>(channel);
-        return pcm16_.empty() ? samples_[i] : static_cast<float>(pcm16_[i]) * kPcm16Scale;
+        return pcm16_ ? static_cast<float>(pcm16_[i]) * kPcm16Scale : samples_[i];
     }
-    size_t bytes() const { return samples_.size() * sizeof(float) + pcm16_.size() * sizeof(int16_t); }
+    // Bytes of samples held in memory of our own (a mapped clip holds none).
+    size_t bytes() const { return samples_.size() * sizeof(float) + copied16_.size() * sizeof(int16_t); }
+    bool mapped() const { return map_ != nullptr; }
+    // A mapped clip lets the system drop every page of its samples outside `count` frames from
+    // `from` (running on past the end into the start, as a loop does): they are read from the file
+    // again if they are played again. Nothing for a clip held in memory.
+    void releaseExcept(size_t from, size_t count) const;
 
 private:
     AudioClip() = default;
     static std::shared_ptr<AudioClip> make(std::string name, int frequency, int channels, size_t samples);
+    static std::shared_ptr<AudioClip> parse(const uint8_t* data, size_t size, std::string name,
+                                            std::string& error, bool mayPointIn);
     std::string name_;
     int frequency_ = 0;  // Hz
     int channels_ = 0;
     size_t frames_ = 0;
     std::vector<float> samples_;
-    std::vector<int16_t> pcm16_;
+    std::vector<int16_t> copied16_;
+    const int16_t* pcm16_ = nullptr;  // into copied16_ or into the mapped file
+    void* map_ = nullptr;             // the whole file, mapped read-only
+    size_t mapBytes_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -189,9 +207,10 @@ private:
     mutable std::string groupName_;  // the `outputGroup` value group_ was found for
     mutable int group_ = 0;          // mixer group index
     State state_ = State::Stopped;
-    double time_ = 0;       // s into the clip
-    int slot_ = -1;         // mixer voice, -1 for none (stopped, or every voice busy)
-    int activeIndex_ = -1;  // place in the system's list of playing and paused sources
+    double time_ = 0;         // s into the clip
+    double residentAt_ = -1;  // s into the clip when a mapped clip last kept its pages around it; -1: never
+    int slot_ = -1;           // mixer voice, -1 for none (stopped, or every voice busy)
+    int activeIndex_ = -1;    // place in the system's list of playing and paused sources
 };
 
 // Where sound is heard from: its position and orientation. One listener is used at a time (the
@@ -284,6 +303,7 @@ private:
     void start(AudioSource& s);
     void stop(AudioSource& s, bool playOut);
     void seek(AudioSource& s);
+    void keepAround(AudioSource& s);
     void advance(double dt);
     void publish();
     void computeGains(const AudioSource& s, const AudioListener* l, float& left, float& right) const;

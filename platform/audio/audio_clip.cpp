@@ -1,8 +1,14 @@
 // Clips and the WAV reader.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "platform/audio/audio.h"
 
@@ -78,32 +84,78 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int frequenc
     return c;
 }
 
+AudioClip::~AudioClip() {
+    if (map_) munmap(map_, mapBytes_);
+}
+
+void AudioClip::releaseExcept(size_t from, size_t count) const {
+    if (!map_ || frames_ == 0) return;
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const auto base = reinterpret_cast<uintptr_t>(map_);
+    const auto frameBytes = static_cast<size_t>(channels_) * sizeof(int16_t);
+    const uintptr_t first = reinterpret_cast<uintptr_t>(pcm16_);
+    const uintptr_t last = first + frames_ * frameBytes;
+    // Drops the whole pages inside [a, b) of the samples.
+    auto drop = [&](uintptr_t a, uintptr_t b) {
+        a = std::max(a, first);
+        b = std::min(b, last);
+        const uintptr_t pa = base + (a - base + page - 1) / page * page;
+        const uintptr_t pb = base + (b - base) / page * page;
+        if (pb > pa) madvise(reinterpret_cast<void*>(pa), pb - pa, MADV_DONTNEED);
+    };
+    count = std::min(count, frames_);
+    from %= frames_;
+    const uintptr_t keepA = first + from * frameBytes;
+    if (from + count <= frames_) {
+        drop(first, keepA);
+        drop(keepA + count * frameBytes, last);
+    } else {  // the kept part runs past the end into the start
+        drop(first + (from + count - frames_) * frameBytes, keepA);
+    }
+}
+
 std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        error = "cannot open the file";
-        return nullptr;
-    }
-    std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<size_t>(size) > kMaxFileBytes) {
-        error = "the file is too large to be a sound (" + std::to_string(size) + " bytes)";
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        error = "cannot read the file";
-        return nullptr;
-    }
     std::string name = path;
     if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
     if (auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-    return parseWav(bytes.data(), bytes.size(), std::move(name), error);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        error = "cannot open the file";
+        return nullptr;
+    }
+    const auto size = static_cast<size_t>(st.st_size);
+    if (size > kMaxFileBytes) {
+        ::close(fd);
+        error = "the file is too large to be a sound (" + std::to_string(size) + " bytes)";
+        return nullptr;
+    }
+    // Mapped rather than read: a clip copies what it keeps, or keeps the mapping (long 16-bit files).
+    void* map = size > 0 ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : nullptr;
+    ::close(fd);
+    if (map == MAP_FAILED) {
+        error = "cannot read the file";
+        return nullptr;
+    }
+    auto clip = parse(static_cast<const uint8_t*>(map), size, std::move(name), error, true);
+    if (clip && clip->pcm16_ && clip->copied16_.empty()) {
+        clip->map_ = map;
+        clip->mapBytes_ = size;
+        clip->releaseExcept(0, 0);  // nothing is kept in memory until it plays
+    } else if (map) {
+        munmap(map, size);
+    }
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::parseWav(const void* data, size_t size, std::string name,
                                                std::string& error) {
-    const auto* b = static_cast<const uint8_t*>(data);
+    return parse(static_cast<const uint8_t*>(data), size, std::move(name), error, false);
+}
+
+std::shared_ptr<AudioClip> AudioClip::parse(const uint8_t* b, size_t size, std::string name,
+                                            std::string& error, bool mayPointIn) {
     if (size < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) {
         error = "not a WAV file (no RIFF/WAVE header)";
         return nullptr;
@@ -192,8 +244,15 @@ std::shared_ptr<AudioClip> AudioClip::parseWav(const void* data, size_t size, st
     const size_t count = frames * channels;
     auto clip = make(std::move(name), static_cast<int>(rate), channels, count);
     if (format == kFormatPcm && bits == 16) {
-        clip->pcm16_.resize(count);
-        for (size_t i = 0; i < count; ++i) clip->pcm16_[i] = static_cast<int16_t>(u16(pcm + i * 2));
+        // A long file's samples are read where they lie (little-endian, as WAV is, and aligned).
+        if (mayPointIn && count * 2 >= kMapBytes && std::endian::native == std::endian::little &&
+            reinterpret_cast<uintptr_t>(pcm) % alignof(int16_t) == 0) {
+            clip->pcm16_ = reinterpret_cast<const int16_t*>(pcm);
+            return clip;
+        }
+        clip->copied16_.resize(count);
+        for (size_t i = 0; i < count; ++i) clip->copied16_[i] = static_cast<int16_t>(u16(pcm + i * 2));
+        clip->pcm16_ = clip->copied16_.data();
         return clip;
     }
     clip->samples_.resize(count);

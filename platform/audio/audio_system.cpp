@@ -140,6 +140,8 @@ void AudioSystem::start(AudioSource& s) {
     }
     s.state_ = AudioSource::State::Playing;
     s.time_ = 0;
+    s.residentAt_ = -1;
+    keepAround(s);
     retain(s.clip_);
     if (s.slot_ < 0) {
         int best = -1;
@@ -173,6 +175,26 @@ void AudioSystem::stop(AudioSource& s, bool playOut) {
     removeSource(s);
     s.state_ = AudioSource::State::Stopped;
     s.time_ = 0;
+    if (s.clip_ && s.clip_->mapped() &&
+        std::none_of(active_.begin(), active_.end(),
+                     [&](const AudioSource* o) { return o->clip_ == s.clip_; }))
+        s.clip_->releaseExcept(0, 0);
+}
+
+void AudioSystem::keepAround(AudioSource& s) {
+    // A mapped clip (music) keeps in memory only the part that plays next: a second behind the
+    // position and a few ahead, moved on every second. A page dropped too early is only read again.
+    constexpr double kStep = 1.0, kBehind = 1.0, kAhead = 3.0;  // s of the clip's own time
+    if (!s.clip_ || !s.clip_->mapped()) return;
+    if (s.residentAt_ >= 0 && std::fabs(s.time_ - s.residentAt_) < kStep) return;
+    s.residentAt_ = s.time_;
+    const AudioClip& c = *s.clip_;
+    const double speed = std::max(1.0, static_cast<double>(s.pitch));
+    const auto frames = static_cast<double>(c.frames());
+    const double rate = c.frequency() * speed;
+    double from = s.time_ * c.frequency() - kBehind * rate;
+    if (from < 0) from = s.loop ? from + frames : 0;
+    c.releaseExcept(static_cast<size_t>(std::max(0.0, from)), static_cast<size_t>((kBehind + kAhead) * rate));
 }
 
 void AudioSystem::seek(AudioSource& s) {
@@ -180,6 +202,8 @@ void AudioSystem::seek(AudioSource& s) {
     VoiceControl& c = renderer_->control(s.slot_);
     ++c.generation;
     c.startFrame = s.time_ * s.clip_->frequency();
+    s.residentAt_ = -1;
+    keepAround(s);
 }
 
 void AudioSystem::removeSource(AudioSource& s) {
@@ -198,9 +222,13 @@ void AudioSystem::advance(double dt) {
         if (s.state_ != AudioSource::State::Playing) continue;
         s.time_ += dt * std::clamp(static_cast<double>(s.pitch), 0.0, static_cast<double>(kMaxPitch));
         const double length = s.clip_->length();
-        if (s.time_ < length) continue;
+        if (s.time_ < length) {
+            keepAround(s);
+            continue;
+        }
         if (s.loop) {
             s.time_ = std::fmod(s.time_, length);
+            keepAround(s);
         } else {
             stop(s, true);  // the voice plays its last samples out; the slot is free
         }

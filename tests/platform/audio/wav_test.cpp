@@ -1,6 +1,10 @@
 // Reading WAV files: every sample format we accept, and files that are broken in each way.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -252,6 +256,71 @@ TEST_F(ClipFiles, SourcesLoadTheirClipWhenTheyWake) {
     ASSERT_TRUE(s->currentClip());
     EXPECT_EQ(s->currentClip()->name(), "Cheer");
     EXPECT_TRUE(s->isPlaying());
+}
+
+// Resident kilobytes of the mapping that holds p, from /proc/self/smaps; -1 where it cannot be read.
+long residentKb(const void* p) {
+    std::ifstream smaps("/proc/self/smaps");
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        unsigned long a = 0, b = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &a, &b) == 2) {  // a mapping's first line
+            inside = at >= a && at < b;
+        } else if (inside && line.rfind("Rss:", 0) == 0) {
+            return std::atol(line.c_str() + 4);
+        }
+    }
+    return -1;
+}
+
+// A 16-bit tune of `seconds` at 22050 Hz whose sample i is a function of i.
+std::vector<uint8_t> longTune(double seconds) {
+    std::vector<uint8_t> data;
+    const auto n = static_cast<size_t>(seconds * 22050);
+    for (size_t i = 0; i < n; ++i) put16(data, static_cast<uint16_t>(i * 7919u));
+    return wav({1, 1, 22050, 16}, data);
+}
+
+TEST_F(ClipFiles, LongSixteenBitFilesAreMappedAndKeepOnlyWhatPlaysInMemory) {
+    const auto bytes = longTune(30.0);
+    write("tune.wav", bytes);
+    write("short.wav", longTune(2.0));
+    audio.setSoundsDir(dir.str());
+    auto tune = audio.loadClip("tune");
+    ASSERT_TRUE(tune);
+    EXPECT_TRUE(tune->mapped());
+    EXPECT_EQ(tune->bytes(), 0u);
+    std::string error;
+    auto copy = AudioClip::parseWav(bytes.data(), bytes.size(), "copy", error);
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->mapped());
+    ASSERT_EQ(tune->frames(), copy->frames());
+    EXPECT_EQ(std::memcmp(tune->pcm16(), copy->pcm16(), tune->frames() * 2), 0);
+    auto shortClip = audio.loadClip("short");
+    ASSERT_TRUE(shortClip);
+    EXPECT_FALSE(shortClip->mapped());
+    EXPECT_EQ(shortClip->bytes(), shortClip->frames() * 2);
+
+    // Played through the mixer for 40 s (looping past the end of the 30 s tune): what is resident
+    // stays around the playing position, never the whole tune (1.3 MB).
+    const long whole = static_cast<long>(bytes.size() / 1024);
+    if (residentKb(tune->pcm16()) < 0) GTEST_SKIP() << "no /proc/self/smaps here";
+    auto* s = source(tune, true);
+    s->Play();
+    std::vector<float> out(2 * 800);
+    long most = 0;
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+        engine.stepFrames(1);
+        ASSERT_TRUE(audio.mixOutput(out.data(), 800));  // 1/60 s at 48 kHz
+        if (frame % 10 == 0) most = std::max(most, residentKb(tune->pcm16()));
+    }
+    EXPECT_GT(most, 0);
+    EXPECT_LT(most, whole / 3) << "of " << whole << " KB";
+    s->Stop();
+    // Stopped: nothing but the two pages it shares with the header and the file's end.
+    EXPECT_LE(residentKb(tune->pcm16()), 2 * sysconf(_SC_PAGESIZE) / 1024);
 }
 
 }  // namespace
