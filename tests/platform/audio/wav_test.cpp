@@ -283,7 +283,7 @@ std::vector<uint8_t> longTune(double seconds) {
     return wav({1, 1, 22050, 16}, data);
 }
 
-TEST_F(ClipFiles, LongSixteenBitFilesAreMappedAndKeepOnlyWhatPlaysInMemory) {
+TEST_F(ClipFiles, LongSixteenBitFilesAreMappedAndKeepOnlyThePartAroundThePositionInMemory) {
     const auto bytes = longTune(30.0);
     write("tune.wav", bytes);
     write("short.wav", longTune(2.0));
@@ -303,24 +303,30 @@ TEST_F(ClipFiles, LongSixteenBitFilesAreMappedAndKeepOnlyWhatPlaysInMemory) {
     EXPECT_FALSE(shortClip->mapped());
     EXPECT_EQ(shortClip->bytes(), shortClip->frames() * 2);
 
-    // Played through the mixer for 40 s (looping past the end of the 30 s tune): what is resident
-    // stays around the playing position, never the whole tune (1.3 MB).
+    // Playing keeps only the part around the position (a second behind, three ahead: 4 s of
+    // 44 KB) of the tune that the comparison above read whole; played through the mixer for 40 s
+    // (looping past the end), with its pages dropped and read again, it sounds exactly as the copy.
     const long whole = static_cast<long>(bytes.size() / 1024);
     if (residentKb(tune->pcm16()) < 0) GTEST_SKIP() << "no /proc/self/smaps here";
+    EXPECT_GT(residentKb(tune->pcm16()), whole / 2);
     auto* s = source(tune, true);
+    test::AudioFixture other;
+    auto* t = other.source(copy, true);
     s->Play();
-    std::vector<float> out(2 * 800);
-    long most = 0;
+    t->Play();
+    const long pageKb = sysconf(_SC_PAGESIZE) / 1024;
+    EXPECT_LE(residentKb(tune->pcm16()), 4 * 44 + 2 * pageKb) << "of " << whole << " KB";
+    std::vector<float> out(2 * 800), expected(2 * 800);
     for (int frame = 0; frame < 60 * 40; ++frame) {
         engine.stepFrames(1);
+        other.engine.stepFrames(1);
         ASSERT_TRUE(audio.mixOutput(out.data(), 800));  // 1/60 s at 48 kHz
-        if (frame % 10 == 0) most = std::max(most, residentKb(tune->pcm16()));
+        ASSERT_TRUE(other.audio.mixOutput(expected.data(), 800));
+        ASSERT_EQ(out, expected) << frame;
     }
-    EXPECT_GT(most, 0);
-    EXPECT_LT(most, whole / 3) << "of " << whole << " KB";
     s->Stop();
     // Stopped: nothing but the two pages it shares with the header and the file's end.
-    EXPECT_LE(residentKb(tune->pcm16()), 2 * sysconf(_SC_PAGESIZE) / 1024);
+    EXPECT_LE(residentKb(tune->pcm16()), 2 * pageKb);
 }
 
 }  // namespace
