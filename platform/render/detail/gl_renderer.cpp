@@ -37,11 +37,6 @@ float specularOf(TextureKind t) {
     }
 }
 
-// A software rasteriser bins the whole frame before its threads draw any of it; handing parts over
-// as they are submitted lets them draw while this thread submits the rest. More often than every
-// so many batches costs more in hand-overs than it wins.
-constexpr int kBatchesPerHandOver = 16;
-
 int tapVariant(bool shadows, int taps) {
     if (!shadows) return 0;
     return taps <= 1 ? 1 : 2;
@@ -211,11 +206,6 @@ GlRenderer::LitProgram& GlRenderer::lit(int key) {
     p.sunGlow = s.uniform("uSunGlow");
     p.built = true;
     return p;
-}
-
-void GlRenderer::handOver() {
-    // On a GPU (a phone's tiler above all) a flush in the middle of a frame only costs.
-    if (software_) glFlush();
 }
 
 void GlRenderer::uploadInstances() {
@@ -406,8 +396,6 @@ void GlRenderer::opaquePass(const Mat4& viewProj, const float planes[6][4], cons
         batchOrder_.push_back({flat, b.boundsMax.y, d, farthest.length(), static_cast<uint32_t>(i)});
     }
     std::sort(batchOrder_.begin(), batchOrder_.end());
-    handOver();
-    int drawn = 0;
     for (const BatchDraw& draw : batchOrder_) {
         const auto& b = batches[draw.index];
         float nearest = draw.distance;
@@ -423,7 +411,6 @@ void GlRenderer::opaquePass(const Mat4& viewProj, const float planes[6][4], cons
         ++stats.drawCalls;
         ++stats.staticBatches;
         stats.triangles += m.indexCount / 3;
-        if (++drawn % kBatchesPerHandOver == 0) handOver();
     }
 }
 
@@ -588,8 +575,10 @@ void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int he
         // The sky dome covers every pixel that no mesh does: only the depth needs clearing then.
         bool sky = cam->clearFlags == CameraClearFlags::Sky;
         glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // No flush inside the frame, not even on a software rasteriser: llvmpipe's raster threads
+        // all meet twice at a barrier for every part flushed, and those meetings cost more than
+        // drawing one part while this thread submits the next wins back.
         opaquePass(viewProj, planes, fl, stats);
-        handOver();
         if (sky) skyPass(*cam, proj, fl, static_cast<float>(engine.time().unscaledTime), stats);
         transparentPass(viewProj, fl, stats);
         particlePass(world, viewProj, *cam, fl, stats);

@@ -69,8 +69,6 @@ private:
     // Makes the variant current, with this frame's shared uniforms set the first time it is used.
     LitProgram& useLit(int key, const Mat4& viewProj, const FrameLight& fl);
     void uploadInstances();
-    // Lets a software rasteriser start on what has been submitted so far.
-    void handOver();
     void shadowPass(RenderStats& stats);
     void opaquePass(const Mat4& viewProj, const float planes[6][4], const FrameLight& fl, RenderStats& stats);
     void skyPass(const Camera& cam, const Mat4& proj, const FrameLight& fl, float time, RenderStats& stats);
