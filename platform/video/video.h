@@ -48,7 +48,7 @@ struct VideoOptions {
         contentDir;        // relative addresses and clips are found here; empty: $BW_CONTENT_DIR or "content"
     std::string cacheDir;  // downloaded videos go here; empty: "video-cache" in the temporary folder
     VideoFetcher fetcher;  // http(s) downloads; without one such addresses fail with a message
-    int ringFrames = 4;    // decoded frames held ready per player
+    int ringFrames = 2;    // decoded frames held ready per player
     int decoderThreads = 1;  // FFmpeg threads per player
     VideoWait wait = VideoWait::Auto;
     double waitTimeout = 5.0;  // s a waiting main thread gives the decoder before it goes on
