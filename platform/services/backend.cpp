@@ -5,8 +5,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -259,6 +261,22 @@ struct ServicesBackend::Impl {
     std::mutex logMutex;
     std::vector<std::string> logLines;
 
+    // The stores are opened on the server's thread before it serves (the program's start does not
+    // wait for their files); requests that arrive meanwhile wait in the listening socket.
+    std::mutex startMutex;
+    std::condition_variable storesTried;
+    bool storesDone = false;  // opened, or failed with storesError
+    bool storesOk = false;
+    std::string storesError;
+    std::atomic<bool> listenEnded{false};
+
+    bool openStores(std::string& why);
+    bool waitForStores() {
+        std::unique_lock lock(startMutex);
+        storesTried.wait(lock, [this] { return storesDone; });
+        return storesOk;
+    }
+
     void note(std::string line) {
         std::lock_guard lock(logMutex);
         if (logLines.size() < 1000) logLines.push_back(std::move(line));
@@ -503,41 +521,46 @@ void ServicesBackend::Impl::listEvents(const httplib::Request& req, httplib::Res
     jsonAnswer(res, 200, out);
 }
 
+bool ServicesBackend::Impl::openStores(std::string& why) {
+    tree =
+        services::detail::TreeStore::open((fs::path(options.dataDir) / "services_db.sqlite").string(), &why);
+    if (!tree) {
+        why = "the services database cannot be opened: " + why;
+        return false;
+    }
+    std::string eventsFile = (fs::path(options.dataDir) / "services_events.sqlite").string();
+    if (sqlite3_open_v2(eventsFile.c_str(), &events, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_exec(
+            events,
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA busy_timeout=5000;"
+            "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY, received REAL, client_id TEXT,"
+            " name TEXT, params TEXT, user_properties TEXT);",
+            nullptr, nullptr, nullptr) != SQLITE_OK) {
+        why = eventsFile + ": " + sqlite3_errmsg(events);
+        return false;
+    }
+    sqlite3_db_config(events, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);  // as the tree's
+    // The first start puts the shipped records (the promotion links) into the database.
+    std::error_code ec;
+    fs::path seed = fs::path(options.contentDir) / "services" / "database_seed.json";
+    if (fs::exists(seed, ec) && tree->once("seeded")) {
+        auto j = nlohmann::json::parse(readFile(seed), nullptr, false);
+        std::string failed;
+        if (j.is_object() && !services::detail::badKeyIn(j))
+            tree->patch({}, j, &failed);
+        else
+            note("services: " + seed.string() + " is not a valid database seed; nothing was seeded");
+    }
+    return true;
+}
+
 std::unique_ptr<ServicesBackend> ServicesBackend::start(const BackendOptions& options, std::string* error) {
     std::unique_ptr<ServicesBackend> b(new ServicesBackend());
     auto& impl = *b->impl_;
     impl.options = options;
     std::error_code ec;
     fs::create_directories(options.dataDir, ec);
-    std::string why;
-    impl.tree =
-        services::detail::TreeStore::open((fs::path(options.dataDir) / "services_db.sqlite").string(), &why);
-    if (!impl.tree) {
-        if (error) *error = "the services database cannot be opened: " + why;
-        return nullptr;
-    }
-    std::string eventsFile = (fs::path(options.dataDir) / "services_events.sqlite").string();
-    if (sqlite3_open_v2(eventsFile.c_str(), &impl.events, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK ||
-        sqlite3_exec(
-            impl.events,
-            "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA busy_timeout=5000;"
-            "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY, received REAL, client_id TEXT,"
-            " name TEXT, params TEXT, user_properties TEXT);",
-            nullptr, nullptr, nullptr) != SQLITE_OK) {
-        if (error) *error = eventsFile + ": " + sqlite3_errmsg(impl.events);
-        return nullptr;
-    }
-    sqlite3_db_config(impl.events, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);  // as the tree's
-    // The first start puts the shipped records (the promotion links) into the database.
-    fs::path seed = fs::path(options.contentDir) / "services" / "database_seed.json";
-    if (fs::exists(seed, ec) && impl.tree->once("seeded")) {
-        auto j = nlohmann::json::parse(readFile(seed), nullptr, false);
-        if (j.is_object() && !services::detail::badKeyIn(j))
-            impl.tree->patch({}, j, &why);
-        else
-            impl.note("services: " + seed.string() + " is not a valid database seed; nothing was seeded");
-    }
 
     auto& s = impl.server;
     // Address reuse for a quick restart, but never a port shared with another server.
@@ -549,6 +572,12 @@ std::unique_ptr<ServicesBackend> ServicesBackend::start(const BackendOptions& op
     s.set_payload_max_length(16u * 1024u * 1024u);
     s.set_keep_alive_timeout(2);
     Impl* p = &impl;
+    // Stores that could not be opened answer every request with the reason.
+    s.set_pre_routing_handler([p](const httplib::Request&, httplib::Response& r) {
+        if (p->storesOk) return httplib::Server::HandlerResponse::Unhandled;
+        errorAnswer(r, 503, p->storesError);
+        return httplib::Server::HandlerResponse::Handled;
+    });
     s.Get("/debug/events.json",
           [p](const httplib::Request& q, httplib::Response& r) { p->listEvents(q, r); });
     s.Post("/mp/collect", [p](const httplib::Request& q, httplib::Response& r) { p->collect(q, r); });
@@ -571,10 +600,20 @@ std::unique_ptr<ServicesBackend> ServicesBackend::start(const BackendOptions& op
                      " (is the port in use?)";
         return nullptr;
     }
-    impl.thread = std::thread([p] { p->server.listen_after_bind(); });
-    // Until it runs, stop() would not reach it.
-    for (int i = 0; i < 5000 && !impl.server.is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    impl.thread = std::thread([p] {
+        std::string why;
+        bool ok = p->openStores(why);
+        if (!ok) p->note("services: the embedded backend answers every request with an error: " + why);
+        {
+            std::lock_guard lock(p->startMutex);
+            p->storesDone = true;
+            p->storesOk = ok;
+            p->storesError = why;
+        }
+        p->storesTried.notify_all();
+        p->server.listen_after_bind();
+        p->listenEnded = true;
+    });
     return b;
 }
 
@@ -593,6 +632,10 @@ ServicesBackend::ServicesBackend() : impl_(std::make_unique<Impl>()) {}
 
 ServicesBackend::~ServicesBackend() {
     if (impl_->thread.joinable()) {
+        // stop() reaches the server (and closes its socket) only once it runs, which follows the
+        // stores at once.
+        impl_->waitForStores();
+        while (!impl_->server.is_running() && !impl_->listenEnded) std::this_thread::yield();
         impl_->server.stop();
         impl_->thread.join();
     }
@@ -611,7 +654,10 @@ std::string ServicesBackend::baseUrl() const {
     return "http://" + host + ":" + std::to_string(impl_->port);
 }
 
-std::string ServicesBackend::databaseIntegrity() { return impl_->tree->integrity(); }
+std::string ServicesBackend::databaseIntegrity() {
+    if (!impl_->waitForStores()) return impl_->storesError;
+    return impl_->tree->integrity();
+}
 
 std::vector<std::string> ServicesBackend::takeLogLines() {
     std::lock_guard lock(impl_->logMutex);

@@ -81,8 +81,10 @@ struct BackendOptions {
 
 class ServicesBackend {
 public:
-    // Opens the stores, seeds the database at the first start and starts listening; nullptr and
-    // *error when it cannot (port in use, folder not writable).
+    // Binds the port and starts the server's thread, which opens the stores, seeds the database at
+    // the first start and then serves (requests sent meanwhile wait for it); nullptr and *error
+    // when the port cannot be had. Stores that cannot be opened (a folder not writable) make every
+    // answer an error naming the reason, and one log line.
     static std::unique_ptr<ServicesBackend> start(const BackendOptions& options, std::string* error);
     // Stops listening and waits for the requests being answered.
     ~ServicesBackend();
