@@ -178,4 +178,21 @@ TEST_F(BackendFixture, ASecondBackendOnTheSamePortIsRefused) {
     EXPECT_NE(error.find("in use"), std::string::npos) << error;
 }
 
+// The stores are opened on the server's thread: files that cannot be opened still leave a server
+// that answers, with the reason, instead of requests that wait for ever; and it says so once.
+TEST_F(BackendFixture, StoresThatCannotBeOpenedMakeEveryAnswerTheReason) {
+    dataDir = (tmp.path() / "unusable").string();
+    std::filesystem::create_directories(tmp.path() / "unusable" / "services_db.sqlite");  // a folder
+    restart();
+    for (const char* method : {"GET", "PUT"}) {
+        bw::HttpResponse r = call(method, "/scores.json", "1");
+        EXPECT_EQ(r.status, 503) << method;
+        EXPECT_NE(r.error.find("the services database cannot be opened"), std::string::npos) << r.error;
+    }
+    EXPECT_NE(backend->databaseIntegrity().find("cannot be opened"), std::string::npos);
+    auto lines = backend->takeLogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("services_db.sqlite"), std::string::npos) << lines[0];
+}
+
 }  // namespace
