@@ -330,6 +330,10 @@ public:
     void sendPause(bool paused);
     void sendQuit();
 
+    // Counts the layer changes of any object (SceneObject::setLayer), so a module that mirrors the
+    // layers of objects it does not watch knows when to look again.
+    uint64_t layerChanges() const { return layerChanges_; }
+
     // Per-frame statistics for benchmarks.
     size_t pendingDelayedCalls() const;
     size_t liveRoutines() const;
@@ -415,6 +419,7 @@ private:
     bool anyDestroyQueued_ = false;
 
     std::vector<DelayedCall> calls_;  // a heap ordered by (due, seq)
+    uint64_t layerChanges_ = 0;
     uint64_t callSeq_ = 0;
     std::vector<DelayedCall> dueCalls_;
     std::vector<DelayedCall> heldCalls_;  // due by time but scheduled this frame: wait for the next

@@ -253,6 +253,13 @@ SceneObject::SceneObject(Engine& engine, std::string name)
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::setLayer(int l) {
+    if (l == layer_) return;
+    layer_ = l;
+    ++engine_.layerChanges_;
+    transform_.reportChange();
+}
+
 void SceneObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;

@@ -60,7 +60,7 @@ void Collider::shapeChanged() {
     cs.shapeDirty = true;
     if (cs.serial == 0) return;
     if (cs.body >= 0 && !isTrigger_)
-        w.bodies[cs.body].dirty = true;
+        w.markBodyDirty(cs.body);
     else
         w.markColliderDirty(slot_);
 }

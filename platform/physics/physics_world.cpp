@@ -26,6 +26,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o), contacts(*this) {
     for (auto& m : layerMasks) m = ~0u;
     bodies.reserve(64);
+    walked.reserve(64);
     colliders.reserve(256);
     changed.reserve(256);
     dirtyColliders.reserve(256);
@@ -112,7 +113,9 @@ int WorldImpl::allocBody(Rigidbody& rb) {
     if (!freeBodies.empty()) {
         b = freeBodies.back();
         freeBodies.pop_back();
+        const bool listed = bodies[b].listed;  // it may still wait in the walk list
         bodies[b] = BodySlot{};
+        bodies[b].listed = listed;
     } else {
         b = static_cast<int>(bodies.size());
         bodies.emplace_back();
@@ -157,7 +160,7 @@ void WorldImpl::registerCollider(int s) {
     watch(s);
     if (cs.body >= 0 && !cs.c->isTrigger()) {
         bodies[cs.body].colliders.push_back(s);
-        bodies[cs.body].dirty = true;
+        markBodyDirty(cs.body);
     }
 }
 
@@ -186,11 +189,11 @@ void WorldImpl::unregisterCollider(int s) {
         } else {
             list.erase(std::remove(list.begin(), list.end(), s), list.end());
         }
-        bs.dirty = true;
+        markBodyDirty(cs.body);
     } else if (cs.body >= 0) {
         auto& list = bodies[cs.body].colliders;
         list.erase(std::remove(list.begin(), list.end(), s), list.end());
-        bodies[cs.body].dirty = true;
+        markBodyDirty(cs.body);
     }
     removeFromWorld(s);
     unwatch(s);
@@ -211,7 +214,7 @@ void WorldImpl::registerBody(int b) {
     BodySlot& bs = bodies[b];
     if (bs.live) return;
     bs.live = true;
-    bs.dirty = true;
+    markBodyDirty(b);
     bs.layer = bs.rb->gameObject()->layer();
     reattachUnder(*bs.rb->gameObject());
 }
@@ -245,7 +248,9 @@ void WorldImpl::unregisterBody(int b) {
 
 void WorldImpl::releaseBody(int b) {
     unregisterBody(b);
+    const bool listed = bodies[b].listed;
     bodies[b] = BodySlot{};
+    bodies[b].listed = listed;
     freeBodies.push_back(b);
 }
 

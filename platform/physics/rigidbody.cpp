@@ -43,7 +43,7 @@ void Rigidbody::OnDestroy() {
 }
 
 void Rigidbody::changed() {
-    if (world_ && slot_ >= 0) world_->impl_->bodies[slot_].dirty = true;
+    if (world_ && slot_ >= 0) world_->impl_->markBodyDirty(slot_);
 }
 
 void Rigidbody::setMass(float kg) {
@@ -162,6 +162,7 @@ void Rigidbody::accumulate(Vec3 linear, Vec3 angular, ForceMode mode) {
             break;
     }
     bs.pending = true;
+    world_->impl_->listBody(slot_);
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) { accumulate(force, {}, mode); }

@@ -115,6 +115,7 @@ void WorldImpl::rebuildBody(int b) {
     world->addRigidBody(&body, group, mask);
     for (auto* a : bs.actions) world->addAction(a);
     bs.inWorld = true;
+    listBody(b);  // already there unless rebuilt outside a sync
     if (velocityWaiting) body.setLinearVelocity(bt(bs.velocity));
     if (angularWaiting) body.setAngularVelocity(bt(bs.angular));
 }
@@ -130,6 +131,7 @@ void WorldImpl::unpark(int b) {
     for (auto* a : bs.actions) world->addAction(a);
     bs.inWorld = true;
     bs.writtenVersion = bs.rb->transform().version();
+    listBody(b);
 }
 
 void WorldImpl::rebuildStandalone(int s) {
@@ -284,23 +286,57 @@ void WorldImpl::markColliderDirty(int s) {
     dirtyColliders.push_back(s);  // repeats go at the next sync
 }
 
+void WorldImpl::markBodyDirty(int b) {
+    bodies[b].dirty = true;
+    listBody(b);
+}
+
+void WorldImpl::listBody(int b) {
+    BodySlot& bs = bodies[b];
+    if (bs.listed) return;
+    bs.listed = true;
+    walked.insert(std::lower_bound(walked.begin(), walked.end(), b), b);
+}
+
 void WorldImpl::sync() {
     bool everything = false;
     if (resetPending) {
         resetPending = false;
         destroyWorld();
         createWorld();
-        for (auto& b : bodies) b.dirty = true;
-        for (auto& c : colliders) c.dirty = true;
         everything = true;
     }
     if (filtersChanged) {
         filtersChanged = false;
-        for (auto& b : bodies) b.dirty = true;
-        for (auto& c : colliders) c.dirty = true;
         everything = true;
     }
-    for (size_t b = 0; b < bodies.size(); ++b) syncBody(static_cast<int>(b));
+    if (everything) {
+        for (size_t b = 0; b < bodies.size(); ++b) markBodyDirty(static_cast<int>(b));
+        for (auto& c : colliders) c.dirty = true;
+    }
+    const uint64_t layerChanges = owner.engine().layerChanges();
+    if (layerChanges != layerChangesSeen) {
+        // A parked body whose layer changed is rebuilt, as any other body would be.
+        layerChangesSeen = layerChanges;
+        for (size_t b = 0; b < bodies.size(); ++b) {
+            const BodySlot& bs = bodies[b];
+            if (!bs.listed && bs.live && bs.rb->gameObject()->layer() != bs.layer)
+                markBodyDirty(static_cast<int>(b));
+        }
+    }
+    // The walk in slot order, as over every body: the ones left out (parked, or gone) have nothing to
+    // do. A body that is parked after its turn leaves the list.
+    size_t keep = 0;
+    for (size_t i = 0; i < walked.size(); ++i) {
+        const int b = walked[i];
+        syncBody(b);
+        BodySlot& bs = bodies[b];
+        if (bs.live && !parked(bs))
+            walked[keep++] = b;
+        else
+            bs.listed = false;
+    }
+    walked.resize(keep);
     if (everything) {
         for (size_t s = 0; s < colliders.size(); ++s) syncStandalone(static_cast<int>(s));
     } else {

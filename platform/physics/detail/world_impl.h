@@ -32,6 +32,7 @@ struct BodySlot {
     bool inWorld = false;                     // added to the Bullet world
     bool dirty = true;                        // shape, mass or flags to rebuild before the next step
     bool keepAwake = false;                   // never put to sleep (a vehicle drives it)
+    bool listed = false;                      // in WorldImpl::walked (kept when the slot is reused)
     uint64_t writtenVersion = 0;              // transform version right after the world last wrote it
     int layer = 0;
     Vec3 force;                  // pending, world axes, N
@@ -141,6 +142,11 @@ struct WorldImpl final : TransformWatch {
 
     std::vector<BodySlot> bodies;
     std::vector<int> freeBodies;
+    // The body slots a sync walks, in slot order: every body that may have something to do, that is
+    // all but the parked ones (standing limbs, most bodies of a level). A parked body joins when it is
+    // marked dirty or unparked; its layer is looked at only after some object's layer changed.
+    std::vector<int> walked;
+    uint64_t layerChangesSeen = 0;
     std::vector<ColliderSlot> colliders;
     std::vector<int> freeColliders;
     uint32_t nextSerial = 1;
@@ -182,6 +188,8 @@ struct WorldImpl final : TransformWatch {
     void watch(int c);    // a registered collider's transform is watched
     void unwatch(int c);  // no longer, once its last collider goes
     void markColliderDirty(int c);
+    void markBodyDirty(int b);  // to be rebuilt before the next step
+    void listBody(int b);       // walked by the next sync
     void sync();
     void rebuildBody(int b);
     // A kinematic body without colliders is kept out of the Bullet world (it meets nothing and its

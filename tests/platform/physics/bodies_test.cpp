@@ -1,6 +1,8 @@
 // Rigid bodies: gravity, resting on the ground, forces by mode, the kinematic switch, moving by
 // transform, compound bodies and what stops the world.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "tests/platform/physics/physics_fixture.h"
 
@@ -247,5 +249,86 @@ TEST_F(BodyTest, ASceneChangeGivesAFreshWorldAndKeepsSurvivors) {
     steps(150);
     EXPECT_NEAR(rb->transform().position().y, -9.5f, 0.05f) << "it dropped onto the new scene's floor";
 }
+
+// A kinematic body without colliders (a standing figure's limb) is left out of the steps and ray casts
+// until something brings it back into play; whatever does must work as it would for any body.
+struct LimbCase {
+    const char* what;
+    void (*change)(Engine& e, Rigidbody* limb, Rigidbody*& hit);
+    int steps;
+    uint32_t mask;
+    float expected;  // distance of the downward ray's hit from y = 10, < 0: none
+};
+
+class StandingLimbTest : public PhysicsTest, public ::testing::WithParamInterface<LimbCase> {};
+
+TEST_P(StandingLimbTest, ComesBackIntoPlayWhenItGetsACollider) {
+    ground();
+    std::vector<Rigidbody*> limbs;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* o = engine.CreateObject("Limb" + std::to_string(i));
+        o->transform().setPosition({static_cast<float>(i) * 4.0f, 3, 0});
+        auto* rb = o->AddComponent<Rigidbody>();
+        rb->setIsKinematic(true);
+        limbs.push_back(rb);
+    }
+    steps(3);
+    RaycastHit hit;
+    ASSERT_TRUE(world->Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+    ASSERT_EQ(hit.object->name(), "Ground") << "a limb without colliders meets nothing";
+    Rigidbody* expectedBody = limbs[0];
+    GetParam().change(engine, limbs[0], expectedBody);
+    steps(GetParam().steps);
+    bool got = world->Raycast({0, 10, 0}, {0, -1, 0}, 20, hit, GetParam().mask);
+    ASSERT_EQ(got, GetParam().expected >= 0) << GetParam().what;
+    if (!got) return;
+    EXPECT_NEAR(hit.distance, GetParam().expected, 0.05f) << GetParam().what;
+    EXPECT_EQ(hit.rigidbody, expectedBody) << GetParam().what;
+}
+
+void addBox(Rigidbody* rb) { rb->gameObject()->AddComponent<BoxCollider>()->setSize({1, 1, 1}); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, StandingLimbTest,
+    ::testing::Values(LimbCase{"a collider, hit at once",
+                               [](Engine&, Rigidbody* l, Rigidbody*&) { addBox(l); }, 0, ~0u, 6.5f},
+                      LimbCase{"a collider, then moved by its transform",
+                               [](Engine&, Rigidbody* l, Rigidbody*&) {
+                                   addBox(l);
+                                   l->transform().setPosition({0, 5, 0});
+                               },
+                               1, ~0u, 4.5f},
+                      LimbCase{"a collider and made dynamic: it falls",
+                               [](Engine&, Rigidbody* l, Rigidbody*&) {
+                                   addBox(l);
+                                   l->setIsKinematic(false);
+                               },
+                               120, ~0u, 9.0f},
+                      LimbCase{"a new layer, a step, then a collider: on the new layer",
+                               [](Engine& e, Rigidbody* l, Rigidbody*&) {
+                                   l->gameObject()->setLayer(5);
+                                   e.step(e.time().fixedDeltaTime);
+                                   addBox(l);
+                               },
+                               1, 1u << 5, 6.5f},
+                      LimbCase{"a new layer, a step, then a collider: not on the old one",
+                               [](Engine& e, Rigidbody* l, Rigidbody*& hit) {
+                                   l->gameObject()->setLayer(5);
+                                   e.step(e.time().fixedDeltaTime);
+                                   addBox(l);
+                                   hit = nullptr;  // the ground
+                               },
+                               1, 1u << 0, 10.0f},
+                      LimbCase{"destroyed, and its slot taken by a falling crate",
+                               [](Engine& e, Rigidbody* l, Rigidbody*& hit) {
+                                   e.Destroy(l->gameObject());
+                                   e.step(e.time().fixedDeltaTime);
+                                   SceneObject* o = e.createUnbuilt("Crate", nullptr);
+                                   o->transform().setPosition({0, 3, 0});
+                                   o->AddComponent<BoxCollider>()->setSize({1, 1, 1});
+                                   hit = o->AddComponent<Rigidbody>();
+                                   e.finishBuild(o);
+                               },
+                               120, ~0u, 9.0f}));
 
 }  // namespace
