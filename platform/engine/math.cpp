@@ -1,5 +1,7 @@
 #include "math.h"
 
+#include "inverse_point.h"
+
 namespace bw {
 
 Quat Quat::lookRotation(Vec3 dir, Vec3 up) {
@@ -169,9 +171,10 @@ Vec3 Mat4::transformVector(Vec3 v) const {
             m[2] * v.x + m[6] * v.y + m[10] * v.z};
 }
 
-Mat4 Mat4::inverse() const {
-    const float* a = m;
-    float inv[16];
+namespace {
+// The cofactors of a (over the determinant, the inverse's entries) for the inverse's first three rows:
+// all a point's inverse transform needs.
+void cofactorsOfFirstRows(const float* a, float* inv) {
     inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] + a[9] * a[7] * a[14] +
              a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
     inv[4] = -a[4] * a[10] * a[15] + a[4] * a[11] * a[14] + a[8] * a[6] * a[15] - a[8] * a[7] * a[14] -
@@ -196,6 +199,13 @@ Mat4 Mat4::inverse() const {
               a[12] * a[1] * a[7] - a[12] * a[3] * a[5];
     inv[14] = -a[0] * a[5] * a[14] + a[0] * a[6] * a[13] + a[4] * a[1] * a[14] - a[4] * a[2] * a[13] -
               a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
+}
+}  // namespace
+
+Mat4 Mat4::inverse() const {
+    const float* a = m;
+    float inv[16];
+    cofactorsOfFirstRows(a, inv);
     inv[3] = -a[1] * a[6] * a[11] + a[1] * a[7] * a[10] + a[5] * a[2] * a[11] - a[5] * a[3] * a[10] -
              a[9] * a[2] * a[7] + a[9] * a[3] * a[6];
     inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] + a[4] * a[3] * a[10] +
@@ -210,6 +220,20 @@ Mat4 Mat4::inverse() const {
     det = 1.0f / det;
     for (int i = 0; i < 16; ++i) r.m[i] = inv[i] * det;
     return r;
+}
+
+Vec3 engine::detail::inverseTransformPoint(const Mat4& m, Vec3 p) {
+    const float* a = m.m;
+    float inv[16];
+    cofactorsOfFirstRows(a, inv);
+    float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
+    Mat4 r;  // identity where inverse() gives it: a singular matrix
+    if (std::fabs(det) >= 1e-20f) {
+        det = 1.0f / det;
+        for (int i = 0; i < 16; ++i)
+            if (i % 4 != 3) r.m[i] = inv[i] * det;
+    }
+    return r.transformPoint(p);
 }
 
 }  // namespace bw

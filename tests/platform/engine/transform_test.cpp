@@ -1,6 +1,8 @@
 // Local and world placement, parent changes, look-at and rotation about a point.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/engine/engine.h"
 
 using namespace bw;
@@ -25,6 +27,36 @@ TEST(TransformTest, WorldFollowsParentTranslationRotationAndScale) {
     expectNear(c.forward(), {1, 0, 0});
     c.setPosition({10, 0, 4});
     expectNear(c.localPosition(), {-2, 0, 0});
+}
+
+// Setting a world position under a parent goes through the parent's inverse; it must come out to
+// the bit as through the whole inverse matrix, singular parents included (the game's results and the
+// determinism hashes rest on it).
+TEST(TransformTest, AWorldPositionUnderAParentIsTheInverseMatrixsToTheBit) {
+    struct Case {
+        Vec3 position, euler, scale, point;
+    };
+    const Case cases[] = {
+        {{10, 0, 0}, {0, 90, 0}, {2, 2, 2}, {10, 0, 4}},
+        {{-3.25f, 1.5f, 700.125f}, {12.5f, -33, 71}, {1, 1, 1}, {0.1f, -0.2f, 1e4f}},
+        {{0.3f, 0.7f, -0.9f}, {-170, 5, 0.01f}, {0.5f, 3, 1e-3f}, {-1e-3f, 2e5f, 3}},
+        {{1, 2, 3}, {0, 0, 0}, {0, 1, 1}, {4, 5, 6}},  // a parent squashed flat: singular
+        {{0, 0, 0}, {45, 45, 45}, {-1, 1, 1}, {-0.0f, 0, 0}},
+    };
+    for (const Case& k : cases) {
+        Engine e;
+        Transform& p = e.CreateObject("P")->transform();
+        Transform& c = e.CreateObject("C", &p)->transform();
+        p.setLocalPosition(k.position);
+        p.setLocalEulerAngles(k.euler);
+        p.setLocalScale(k.scale);
+        const Vec3 want = p.worldToLocal().transformPoint(k.point);
+        c.setPosition(k.point);
+        const Vec3 got = c.localPosition();
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+            << k.point.x << "," << k.point.y << "," << k.point.z << " gave " << got.x << "," << got.y << ","
+            << got.z << ", the inverse " << want.x << "," << want.y << "," << want.z;
+    }
 }
 
 TEST(TransformTest, ReparentingKeepsOrDropsTheWorldPlacement) {
