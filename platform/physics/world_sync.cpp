@@ -331,10 +331,12 @@ void WorldImpl::sync() {
         const int b = walked[i];
         syncBody(b);
         BodySlot& bs = bodies[b];
-        if (bs.live && !parked(bs))
+        if (bs.live && !parked(bs)) {
             walked[keep++] = b;
-        else
+        } else {
             bs.listed = false;
+            bs.smoothed = false;  // out of the world until it comes back: nothing to put back
+        }
     }
     walked.resize(keep);
     if (everything) {
@@ -358,7 +360,8 @@ void WorldImpl::sync() {
 }
 
 void WorldImpl::noteStepVelocities() {
-    for (auto& bs : bodies) {
+    for (int b : walked) {
+        BodySlot& bs = bodies[b];
         if (!bs.inWorld) continue;
         bs.stepVelocity = bs.body->getLinearVelocity();
         bs.stepAngularVelocity = bs.body->getAngularVelocity();
@@ -377,7 +380,8 @@ Vec3 WorldImpl::stepPointVelocity(const btCollisionObject* o, const btVector3& p
 }
 
 void WorldImpl::writeBack() {
-    for (auto& bs : bodies) {
+    for (int b : walked) {
+        BodySlot& bs = bodies[b];
         if (!bs.live || !bs.inWorld || bs.rb->kinematic_) continue;
         btRigidBody& body = *bs.body;
         bool active = body.isActive();
@@ -394,7 +398,8 @@ void WorldImpl::writeBack() {
 
 void WorldImpl::smooth(float ahead) {
     if (!(ahead > 0)) return;
-    for (auto& bs : bodies) {
+    for (int b : walked) {
+        BodySlot& bs = bodies[b];
         if (!bs.live || !bs.inWorld || !bs.rb->interpolate_ || bs.rb->kinematic_) continue;
         btRigidBody& body = *bs.body;
         Transform& t = bs.rb->transform();
@@ -410,7 +415,8 @@ void WorldImpl::smooth(float ahead) {
 }
 
 void WorldImpl::unsmooth() {
-    for (auto& bs : bodies) {
+    for (int b : walked) {
+        BodySlot& bs = bodies[b];
         if (!bs.smoothed) continue;
         bs.smoothed = false;
         if (!bs.live || !bs.inWorld || bs.rb->kinematic_) continue;

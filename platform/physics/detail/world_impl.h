@@ -144,7 +144,8 @@ struct WorldImpl final : TransformWatch {
     std::vector<int> freeBodies;
     // The body slots a sync walks, in slot order: every body that may have something to do, that is
     // all but the parked ones (standing limbs, most bodies of a level). A parked body joins when it is
-    // marked dirty or unparked; its layer is looked at only after some object's layer changed.
+    // marked dirty or unparked; its layer is looked at only after some object's layer changed. Every
+    // body in the Bullet world is on it, so the walks before and after a step go over it alone.
     std::vector<int> walked;
     uint64_t layerChangesSeen = 0;
     std::vector<ColliderSlot> colliders;
