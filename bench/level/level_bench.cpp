@@ -36,7 +36,10 @@
 // are what a bigger world would add to every step and ray cast), --events (what a player would see
 // of the level's life, for picking screenshot times: each pedestrian knocked over, with its distance
 // from the camera, and twice a second each AI car ahead of the camera within 60 m and how many
-// pedestrians stand 12 to 25 m ahead).
+// pedestrians stand 12 to 25 m ahead), --trap (each allocation in a frame after the first calls
+// bw::bench::allocationTrapped(), for a debugger to stop there:
+//   gdb -batch -ex 'break bw::bench::allocationTrapped' -ex 'commands' -ex 'bt 14' -ex 'c' -ex 'end'
+//       -ex run --args build/release/bench/level/level_bench --level 10 --trap).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -73,6 +76,7 @@ using Clock = std::chrono::steady_clock;
 
 bool gDetail = false;  // --detail: the start-up steps and each frame that allocated
 bool gEvents = false;  // --events: knock-overs and AI cars in view
+bool gTrap = false;    // --trap: each allocation of a level frame calls bw::bench::allocationTrapped()
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -360,7 +364,9 @@ RunResult drive(const Options& o, int level, int run) {
             long long before = bw::bench::allocationCount();
             const double c0 = threadCpuMs();
             auto t0 = Clock::now();
+            bw::bench::trapping = gTrap;
             levelFrame(e, o.dt);
+            bw::bench::trapping = false;
             auto t1 = Clock::now();
             const double cpu = threadCpuMs() - c0;
             long long made = bw::bench::allocationCount() - before;
@@ -594,6 +600,8 @@ int main(int argc, char** argv) {
             gDetail = true;
         else if (a == "--events")
             gEvents = true;
+        else if (a == "--trap")
+            gTrap = true;
         else if (a == "--render")
             o.render = true;
         else if (a == "--preset")

@@ -8,6 +8,7 @@
 //   build/release/bench/traffic/traffic_bench
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,16 +124,20 @@ void BM_KnockOverCycle(benchmark::State& state) {
     r->OnTriggerEnter(bw::Contact{});
     w.engine.stepSeconds(16.0);
     const size_t objects = w.engine.objectCount();
-    const long long before = bw::bench::allocationCount();
-    long long cycles = 0;
+    long long cycles = 0, made = 0;  // made: during the cycles themselves, not the benchmark's loop
+    // BW_ALLOC_TRAP=1: each allocation of a cycle calls bw::bench::allocationTrapped() (for gdb).
+    const bool trap = std::getenv("BW_ALLOC_TRAP") != nullptr;
     for (auto _ : state) {
+        const long long before = bw::bench::allocationCount();
+        bw::bench::trapping = trap;
         r->OnTriggerEnter(bw::Contact{});
         w.engine.stepSeconds(16.0);
+        bw::bench::trapping = false;
+        made += bw::bench::allocationCount() - before;
         ++cycles;
     }
     state.counters["objectsMade"] = static_cast<double>(w.engine.objectCount() - objects);
-    state.counters["allocsPerCycle"] =
-        static_cast<double>(bw::bench::allocationCount() - before) / static_cast<double>(cycles ? cycles : 1);
+    state.counters["allocsPerCycle"] = static_cast<double>(made) / static_cast<double>(cycles ? cycles : 1);
 }
 BENCHMARK(BM_KnockOverCycle)->Unit(benchmark::kMillisecond)->Iterations(20);
 

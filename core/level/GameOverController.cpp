@@ -1,6 +1,7 @@
 #include "GameOverController.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/level/CurrentSelection.h"
 #include "core/progress/GameEnum.h"
@@ -109,7 +110,9 @@ void GameOverController::LevelCompleted() {
 
     int level = CurrentSelection::SelectedLevelTemp;
     int reward = levelReward();
-    engine().log().trace("current level : " + std::to_string(level));
+    char line[40];  // the line is built without the heap: this is a frame of play
+    std::snprintf(line, sizeof line, "current level : %d", level);
+    engine().log().trace(line);
     if (RewardsText) RewardsText->setNumber(reward);
 
     if (M_GameManager::currentMissionObject) M_GameManager::currentMissionObject->SetActive(false);

@@ -8,6 +8,7 @@
 #include "core/level/M_PlayerController.h"
 #include "core/level/MissionController.h"
 #include "core/progress/PlayerPrefs.h"
+#include "core/pieces/SavePoints.h"
 #include "core/pieces/SoundManager.h"
 #include "menu/motion/PingPong.h"
 #include "monetisation/ads/AdManager.h"
@@ -131,7 +132,26 @@ void M_GameManager::Awake() {
     }
 }
 
-// The level begins on the first frame, once every object of the scene has been created.
+// A copy of the burst for each star and save point of the level: a quick bus can take several
+// within a burst's outing, and none is made during play.
+void M_GameManager::makeBursts() {
+    if (!burstParticles || bursts_.size() > 0) return;
+    size_t sources = 0;
+    if (currentMissionObject) {
+        std::vector<SavePoints*> saves;
+        currentMissionObject->GetComponentsInChildren<SavePoints>(saves, true);
+        sources = saves.size();
+        std::vector<bw::Transform*> stack{&currentMissionObject->transform()};
+        while (!stack.empty()) {
+            bw::Transform* t = stack.back();
+            stack.pop_back();
+            if (t->gameObject().name() == "star") ++sources;
+            stack.insert(stack.end(), t->children().begin(), t->children().end());
+        }
+    }
+    bursts_.setup(engine(), burstParticles, std::max<size_t>(sources, 2));
+}
+
 bw::SceneObject* M_GameManager::burstOn(bw::Transform& on) {
     if (!burstParticles) return nullptr;
     if (bursts_.size() == 0) bursts_.setup(engine(), burstParticles, 1);
@@ -145,8 +165,6 @@ bw::SceneObject* M_GameManager::burstOn(bw::Transform& on) {
 void M_GameManager::Start() {
     if (levelBegun_) return;
     levelBegun_ = true;
-    // A star and a save point can come close together: two copies to start with.
-    if (burstParticles && bursts_.size() == 0) bursts_.setup(engine(), burstParticles, 2);
     controls();
     std::string trace = "L";
     trace += std::to_string(PlayerPrefs::GetInt(GameEnum::SelectedLevel, 0));
@@ -157,6 +175,7 @@ void M_GameManager::Start() {
     play(kMusic[engine().random().Range(0, 3)]);
     InvokeRepeating("Gametimer", 1, 1);
     LevelsStartPoint();
+    makeBursts();
     if (boostButton)
         if (auto* image = boostButton->GetComponent<bw::Image>()) image->setEnabled(false);
     if (AdManager::instance)

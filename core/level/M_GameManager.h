@@ -115,4 +115,5 @@ private:
 
     bool levelBegun_ = false;
     bw::ObjectPool bursts_;
+    void makeBursts();  // the copies, when the level starts
 };

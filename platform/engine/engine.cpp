@@ -83,6 +83,7 @@ Engine::Engine(EngineOptions opts) : opts_(opts), random_(opts.seed) {
     startQueue_.reserve(1024);
     calls_.reserve(1024);
     dueCalls_.reserve(1024);
+    heldCalls_.reserve(1024);
     routines_.reserve(256);
     routineOrder_.reserve(256);
     dueRoutines_.reserve(256);
@@ -219,6 +220,7 @@ void Engine::finishBuild(SceneObject* root) {
         SceneObject* o = stack.back();
         stack.pop_back();
         o->built_ = true;
+        for (auto& c : o->components_) c->OnBuilt();
         for (auto* c : o->transform_.children_) stack.push_back(&c->owner_);
     }
     propagateActive(root);

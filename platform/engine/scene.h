@@ -72,6 +72,10 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // Once its object's tree is built from a scene or template (its fields set), before any other
+    // hook and whether or not it is switched on: the place to reserve what it will need, so that
+    // switching it on later in play builds nothing.
+    virtual void OnBuilt() {}
     // Hooks, in the order the engine calls them.
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -40,7 +40,15 @@ public:
     static constexpr std::size_t kGrain = 64;
     static constexpr std::size_t kClasses = 32;  // frames up to 2 KB
     static constexpr int kFramesKept = 64;
+    // Made with the pool: a few frames of each class up to 1 KB, so that a kind of routine first
+    // started in the middle of play (a passenger's walk, a wait at the fuel stop) builds nothing.
+    static constexpr std::size_t kWarmClasses = 16;
+    static constexpr int kWarmFrames = 4;
 
+    FramePool() {
+        for (std::size_t c = 0; c < kWarmClasses; ++c)
+            for (int i = 0; i < kWarmFrames; ++i) give(::operator new((c + 1) * kGrain), (c + 1) * kGrain);
+    }
     ~FramePool();
     void* take(std::size_t size) {
         std::size_t c = classOf(size);

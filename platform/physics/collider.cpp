@@ -10,6 +10,12 @@ Collider::~Collider() {
     if (world_ && slot_ >= 0) world_->impl_->releaseCollider(slot_);
 }
 
+// As a body's: its place is taken when it is built.
+void Collider::OnBuilt() {
+    if (!world_) world_ = PhysicsWorld::of(engine());
+    if (world_ && slot_ < 0) slot_ = world_->impl_->allocCollider(*this);
+}
+
 void Collider::OnEnable() {
     if (!world_) world_ = PhysicsWorld::of(engine());
     if (!world_) {

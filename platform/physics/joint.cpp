@@ -73,6 +73,8 @@ int WorldImpl::addJoint(CharacterJoint& j) {
     } else {
         slot = static_cast<int>(joints.size());
         joints.emplace_back();
+        // Room to hand every slot back (a level's figures go together when it ends) without growing.
+        freeJoints.reserve(joints.capacity());
     }
     JointSlot& js = joints[static_cast<size_t>(slot)];
     js = JointSlot{};

@@ -174,6 +174,7 @@ public:
     void WakeUp();
 
     static void fields(Fields<Rigidbody>& f);
+    void OnBuilt() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -214,6 +215,7 @@ public:
     Rigidbody* attachedRigidbody() const;
     virtual ColliderShape shape() const = 0;
 
+    void OnBuilt() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -34,6 +34,7 @@ WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o), contacts(*this) {
     freeBodies.reserve(64);
     freeColliders.reserve(256);
     detachScratch.reserve(64);
+    reattachFound.reserve(64);
     createWorld();
 }
 
@@ -255,12 +256,18 @@ void WorldImpl::releaseBody(int b) {
 }
 
 // Colliders under root whose nearest body changed move to it (their contacts end and start again).
+// The lists are kept from call to call (a pooled copy coming back does this each time): the found
+// colliders are copied before any game code runs, and the checked ones share unregisterBody's stack.
 void WorldImpl::reattachUnder(SceneObject& root) {
-    std::vector<Collider*> found;
-    root.GetComponentsInChildren<Collider>(found, true);
-    std::vector<std::pair<Collider*, std::shared_ptr<Life>>> list;
-    for (Collider* c : found) list.emplace_back(c, c->life());
-    for (auto& [c, life] : list) {
+    reattachFound.clear();
+    root.GetComponentsInChildren<Collider>(reattachFound, true);
+    auto& list = detachScratch;
+    const size_t base = list.size();
+    for (Collider* c : reattachFound) list.emplace_back(c, c->life());
+    const size_t end = list.size();
+    for (size_t i = base; i < end; ++i) {
+        Collider* c = list[i].first;
+        const std::shared_ptr<Life> life = list[i].second;
         if (!life->object || c->slot_ < 0 || c->world_ != &owner) continue;
         int s = c->slot_;
         if (colliders[s].serial == 0) continue;
@@ -268,6 +275,7 @@ void WorldImpl::reattachUnder(SceneObject& root) {
         unregisterCollider(s);
         if (life->object && c->slot_ >= 0 && c->isActiveAndEnabled()) registerCollider(c->slot_);
     }
+    list.resize(base);
 }
 
 }  // namespace physics::detail

@@ -20,6 +20,17 @@ void Rigidbody::fields(Fields<Rigidbody>& f) {
     f("centerOfMass", &Rigidbody::centerOfMass_);
 }
 
+// Its place in the world is taken when it is built, with room for the colliders under it, so that
+// an object kept switched off until play needs it (a pooled copy) builds nothing when it comes.
+void Rigidbody::OnBuilt() {
+    if (!world_) world_ = PhysicsWorld::of(engine());
+    if (!world_ || slot_ >= 0) return;
+    slot_ = world_->impl_->allocBody(*this);
+    std::vector<Collider*> under;
+    gameObject()->GetComponentsInChildren<Collider>(under, true);
+    world_->impl_->bodies[static_cast<size_t>(slot_)].colliders.reserve(under.size());
+}
+
 void Rigidbody::OnEnable() {
     if (!world_) world_ = PhysicsWorld::of(engine());
     if (!world_) {

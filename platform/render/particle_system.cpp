@@ -29,15 +29,23 @@ void ParticleSystem::methods(Methods<ParticleSystem>& m) {
     m("Clear", &ParticleSystem::Clear);
 }
 
+void ParticleSystem::reserveParticles() {
+    int perBurst = std::max(0, emissionCount);
+    int bursts = looping && duration > 0 ? static_cast<int>(std::ceil(lifetime / duration)) + 1 : 1;
+    particles_.reserve(static_cast<size_t>(perBurst * bursts));
+}
+
+// A burst kept switched off until it is needed (an explosion, a pooled effect) has its room made
+// with the level, not on the frame it goes off.
+void ParticleSystem::OnBuilt() { reserveParticles(); }
+
 void ParticleSystem::OnEnable() {
     // Same seed for the same object on the same frame: runs repeat exactly, and the game's own
     // random numbers are left alone.
     rng_ = static_cast<uint32_t>(std::hash<std::string>{}(gameObject()->name()) ^
                                  (engine().time().frameCount * 2654435761u)) |
            1u;
-    int perBurst = std::max(0, emissionCount);
-    int bursts = looping && duration > 0 ? static_cast<int>(std::ceil(lifetime / duration)) + 1 : 1;
-    particles_.reserve(static_cast<size_t>(perBurst * bursts));
+    reserveParticles();  // made when built, unless the fields changed since
     RenderWorld::of(engine()).add(this);
     if (playOnEnable) Play();
 }

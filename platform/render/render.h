@@ -341,6 +341,7 @@ public:
 
     static void fields(Fields<ParticleSystem>& f);
     static void methods(Methods<ParticleSystem>& m);
+    void OnBuilt() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -368,6 +369,7 @@ public:
 private:
     void burst();
     float rand01();
+    void reserveParticles();  // room for as many as can be alive at once
 
     std::vector<Particle> particles_;
     int alive_ = 0;

@@ -158,7 +158,9 @@ struct WorldImpl final : TransformWatch {
     std::vector<Transform*> changed;
     std::vector<int> dirtyColliders;
     std::vector<int> syncScratch;
-    std::vector<std::pair<Collider*, std::shared_ptr<Life>>> detachScratch;  // unregisterBody's colliders
+    // The colliders unregisterBody and reattachUnder check, a stack shared by nested calls.
+    std::vector<std::pair<Collider*, std::shared_ptr<Life>>> detachScratch;
+    std::vector<Collider*> reattachFound;  // reattachUnder's, copied out before any game code runs
     ContactTracker contacts;
     btManifoldArray manifoldScratch;
     std::vector<JointSlot> joints;
