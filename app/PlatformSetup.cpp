@@ -79,6 +79,8 @@ void installPlatform(bw::Engine& engine, const PlatformSetup& setup) {
     bw::VideoSystem::install(engine, vo);
     bw::RenderOptions ro;
     ro.openWindow = setup.window;
+    ro.window.width = setup.windowWidth;
+    ro.window.height = setup.windowHeight;
     if (setup.timedFrames) {
         ro.limitFrameRate = false;
         ro.finishEachFrame = true;

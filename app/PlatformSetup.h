@@ -15,6 +15,8 @@ struct PlatformSetup {
     std::string dataDir;         // the data folder (downloaded videos are cached in it)
     bool videoDownloads = true;  // http(s) videos are downloaded through the HTTP client
     bool timedFrames = false;    // benchmarks: no frame limiter, the GL work finished within each frame
+    int windowWidth = 1280;      // the window's size in screen coordinates
+    int windowHeight = 720;
 };
 
 void registerPlatformTypes(bw::ComponentRegistry& registry);

@@ -26,12 +26,12 @@
 //                                    at 12 s the pedestrian nearest the camera (in view, 12 to 40 m)
 //                                    is knocked over as a car passing at 6 m/s would throw it
 //
-// Options: --bus B (default 0), --dt S (frame length, default 1/60 s), --data DIR (stored settings;
-// default a fresh folder under /tmp per run), --first-play (a fresh install: the tutorial is shown;
-// otherwise the player has seen it), --cold (the play scene is the first thing the program shows, so
-// its loading includes making the user interface's pictures and fonts; otherwise a small page was
-// shown first, as the menu is in the game), --detail (the start-up steps and every frame that
-// allocated), --scenery N (N times the level's static scenery: after the first frame, each static
+// Options: --size WxH (the --screenshot window, default 1280x720), --bus B (default 0), --dt S (frame length,
+// default 1/60 s), --data DIR (stored settings; default a fresh folder under /tmp per run), --first-play (a
+// fresh install: the tutorial is shown; otherwise the player has seen it), --cold (the play scene is the
+// first thing the program shows, so its loading includes making the user interface's pictures and fonts;
+// otherwise a small page was shown first, as the menu is in the game), --detail (the start-up steps and every
+// frame that allocated), --scenery N (N times the level's static scenery: after the first frame, each static
 // collider is copied N - 1 times, each copy kilometres away so that nothing meets it; the copies
 // are what a bigger world would add to every step and ray cast), --events (what a player would see
 // of the level's life, for picking screenshot times: each pedestrian knocked over, with its distance
@@ -111,7 +111,8 @@ struct Options {
     int scenery = 1;         // times the level's static colliders
     bool render = false;     // --render: frames drawn in a window, timed
     std::string preset = "all";
-    int frames = 1200;  // --render: frames measured per preset
+    int frames = 1200;               // --render: frames measured per preset
+    int width = 1280, height = 720;  // --size WxH: the --screenshot window
 };
 
 struct RunResult {
@@ -138,7 +139,9 @@ struct RunResult {
 
 class Session {
 public:
-    Session(bool window, const std::string& dataDir, bool timedFrames = false) : engine_(options(window)) {
+    Session(bool window, const std::string& dataDir, bool timedFrames = false, int width = 1280,
+            int height = 720)
+        : engine_(options(window)) {
         resetGameStatics();
         engine_.log().setLevel(bw::LogLevel::Off);
         registerPlatformTypes(registry_);
@@ -146,6 +149,8 @@ public:
         PlatformSetup setup;
         setup.window = window;
         setup.timedFrames = timedFrames;
+        setup.windowWidth = width;
+        setup.windowHeight = height;
         installPlatform(engine_, setup);
         Autopilot::install(engine_);
         auto& prefs = bw::PrefsSystem::install(engine_, dataDir);
@@ -456,7 +461,7 @@ bool knockNearest(bw::Engine& e) {
 int screenshot(const Options& o) {
     int level = o.level < 0 ? 0 : o.level;
     std::string dir = freshDataDir(o, 0);
-    Session session(true, dir);
+    Session session(true, dir, false, o.width, o.height);
     bw::Engine& e = session.engine();
     if (!session.start(level, o.bus, !o.firstPlay)) {
         std::fprintf(stderr, "level_bench: cannot start level %d with bus %d\n", level, o.bus);
@@ -602,7 +607,13 @@ int main(int argc, char** argv) {
             gEvents = true;
         else if (a == "--trap")
             gTrap = true;
-        else if (a == "--render")
+        else if (a == "--size") {
+            const std::string v = next();
+            if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) {
+                std::fprintf(stderr, "level_bench: --size wants WxH, got %s\n", v.c_str());
+                return 2;
+            }
+        } else if (a == "--render")
             o.render = true;
         else if (a == "--preset")
             o.preset = next();

@@ -25,6 +25,7 @@
 #include "core/pieces/startEndTrigger_bs.h"
 #include "core/pieces/Stop_vehicles.h"
 #include "core/pieces/testing.h"
+#include "core/pieces/TrafficSignal.h"
 #include "core/pieces/TriggerExplosion.h"
 #include "core/pieces/Ufo.h"
 #include "core/pieces/VisibleChecker.h"
@@ -45,6 +46,7 @@ void registerCoursePieceTypes(bw::ComponentRegistry& registry) {
     registry.add<GameConfigs>();
     registry.add<RCC_AIBrakeZone>();
     registry.add<LightManager>();
+    registry.add<TrafficSignal>();
     registry.add<VisibleChecker>();
     registry.add<Stop_vehicles>();
     registry.add<MoveSmallJet_bs>();

@@ -155,7 +155,8 @@ def hud():
              "onClick": [{"call": GM + ":enableFog", "arg": "Canvas/HUD/FogButton/Label"}, GM + ":ButtonClickSound"]}],
            [ui("Label", (0, 0), (1, 1), (0, 0), (0, 0), [text("FOG", 24, "#00FF00")])], pivot=(1, 1)),
         # Shown only for a while after the game was shared (its image is switched off when the level begins).
-        ui("BoostButton", (1, 1), None, (-24, -380), (80, 80),
+        # Beside the horn: below the fog button it would meet the pedals on a wide (19.5:9) phone.
+        ui("BoostButton", (1, 1), None, (-120, -104), (80, 80),
            [img("next", "#FFB02E", raycast=True), {"type": "Button", "transition": "Scale", "onClick": []}],
            pivot=(1, 1)),
         ui("InfoBar", (0.5, 1), None, (0, -104), (620, 54), [img("pill", "#F08A24E6", sliced=True)], [

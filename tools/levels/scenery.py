@@ -207,13 +207,20 @@ def crossing(level, s, length=70.0, zebra=True, lights=True):
     if lights:
         for side in (-1, 1):
             q = p.offset(s - side * (w / 2 + 1.5), side * (w / 2 + 1.0))
+            name = level.unique("TrafficLight")
+            # The lamps carry their lit colours; the signal darkens the two that are off (so they are
+            # not merged into the static batches: their colour changes).
             kids = [part("Pole", [0, 2.0, 0], "cylinder", [0.18, 4.0, 0.18], "#3A3F45"),
                     part("Box", [0, 4.3, 0], "box", [0.5, 1.4, 0.45], "#24272B"),
-                    part("Red", [0, 4.75, -0.24], "sphere", [0.3, 0.3, 0.1], "#FF4A3A", shadows=False),
-                    part("Amber", [0, 4.3, -0.24], "sphere", [0.3, 0.3, 0.1], "#5A4A20", shadows=False),
-                    part("Green", [0, 3.85, -0.24], "sphere", [0.3, 0.3, 0.1], "#3AE070", shadows=False)]
-            level.add("Scenery", node(level.unique("TrafficLight"), q, [0, h + (180 if side < 0 else 0), 0],
-                                      children=kids))
+                    part("Red", [0, 4.75, -0.24], "sphere", [0.3, 0.3, 0.1], "#FF4A3A", static=False, shadows=False),
+                    part("Amber", [0, 4.3, -0.24], "sphere", [0.3, 0.3, 0.1], "#FFB020", static=False,
+                         shadows=False),
+                    part("Green", [0, 3.85, -0.24], "sphere", [0.3, 0.3, 0.1], "#3AE070", static=False,
+                         shadows=False)]
+            lamps = "%s/Scenery/%s/" % (level.name, name)
+            signal = {"type": "TrafficSignal", "red": lamps + "Red", "amber": lamps + "Amber", "green": lamps + "Green"}
+            level.add("Scenery", node(name, q, [0, h + (180 if side < 0 else 0), 0], [signal], children=kids))
+            level.use("TrafficSignal")
 
 
 def park(level, x, z, sx, sz, trees=8, palette=("#4E9A3A", "#2F6B3A")):

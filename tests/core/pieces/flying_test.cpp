@@ -1,5 +1,8 @@
 // Flying and turning decorations and the spawner.
+#include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "core/pieces/LookatRotate.h"
 #include "core/pieces/RotateThisObject.h"
@@ -148,6 +151,46 @@ TEST_F(FlyingTest, SpawnerDropsEverySpawnTimeAtRandomSpotsHighUp) {
     }
     EXPECT_FALSE(allSame);
 }
+
+// The bonus level's meteors over what they can meet: each goes back to the spawner's copies whether
+// it blows up on the ground, comes to rest on something else or falls past the course, so the copies
+// made when the level starts are all it ever needs.
+struct MeteorCase {
+    const char* name;
+    const char* below;  // the scene under the drop area, as JSON objects
+};
+void PrintTo(const MeteorCase& c, std::ostream* os) { *os << c.name; }
+struct SpawnerMissTest : PiecesTest, ::testing::WithParamInterface<MeteorCase> {};
+
+TEST_P(SpawnerMissTest, EveryMeteorGoesBackToTheCopiesMadeAtTheStart) {
+    scene(
+        std::string(R"({"objects": [)") + GetParam().below +
+        R"({"name": "Shower", "components": [{"type": "spawner", "ObjectToSpawn": "Levels/Pieces/Meteor"}]}]})");
+    auto copies = [&] {
+        int n = 0;
+        for (auto* root : engine.roots()) n += root->name() == "Meteor" ? 1 : 0;
+        return n;
+    };
+    int lowest = 0;
+    for (int s = 0; s < 80; ++s) {
+        engine.stepSeconds(1.0);
+        for (auto* root : engine.roots())
+            if (root->name() == "Meteor" && root->activeSelf())
+                lowest = std::min(lowest, static_cast<int>(root->transform().position().y));
+    }
+    EXPECT_EQ(copies(), static_cast<int>(spawner::kPooled)) << "copies made beyond those of the start";
+    EXPECT_GT(lowest, -200) << "a meteor kept falling past the course";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Surfaces, SpawnerMissTest,
+    ::testing::Values(MeteorCase{"Ground",
+                                 R"({"name": "Ground", "tag": "Terrain", "position": [-85, -0.5, 120],
+            "components": [{"type": "BoxCollider", "size": [400, 1, 500]}]},)"},
+                      MeteorCase{"Roof", R"({"name": "Roof", "position": [-85, 9.5, 120],
+            "components": [{"type": "BoxCollider", "size": [400, 1, 500]}]},)"},
+                      MeteorCase{"Nothing", ""}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(FlyingTest, SpawnerWithoutATemplateDropsNothingAndStopsWithItsObject) {
     auto* s = engine.CreateObject("Spawner")->AddComponent<spawner>();
