@@ -250,6 +250,7 @@ private:
     std::vector<std::pair<int, std::function<void(const std::string&)>>> linkListeners_;
     int nextLinkListener_ = 1;
     double nextLinkPoll_ = 0;
+    std::string linkFile_;  // DATA/deep_links, looked for twice a second (made once: nothing is built then)
 };
 
 // =============================================================================================

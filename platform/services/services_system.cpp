@@ -4,6 +4,8 @@
 #include <random>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "services.h"
 
 namespace bw {
@@ -38,7 +40,10 @@ std::string installationId(const std::string& dataDir, Log& log) {
 }  // namespace
 
 ServicesSystem::ServicesSystem(Engine& engine, HttpClient& http, const ServicesSetup& setup)
-    : engine_(engine), http_(http), setup_(setup) {}
+    : engine_(engine),
+      http_(http),
+      setup_(setup),
+      linkFile_((fs::path(setup.dataDir) / "deep_links").string()) {}
 
 ServicesSystem::~ServicesSystem() = default;
 
@@ -125,9 +130,9 @@ void ServicesSystem::removeDeepLinkListener(int id) {
 }
 
 void ServicesSystem::pollDeepLinkFile() {
-    fs::path file = fs::path(setup_.dataDir) / "deep_links";
+    if (::access(linkFile_.c_str(), F_OK) != 0) return;  // the usual case, every half second
+    fs::path file = linkFile_;
     std::error_code ec;
-    if (!fs::exists(file, ec)) return;
     // Moved aside first, so a line written while we read goes into a new file.
     fs::path taken = fs::path(setup_.dataDir) / "deep_links.reading";
     fs::rename(file, taken, ec);

@@ -1,37 +1,17 @@
 // Steady play builds nothing: every level, driven start to finish by the autopilot with its AI cars,
 // pedestrians, pick-ups and pieces, allocates no memory on the game's thread after its first frame
-// (which loads it). The frame the level ends in is left out: it writes the stored settings, where a
-// key written for the first time is a new entry.
+// (which loads it) and the arrival of its recordings. The frame the level ends in is left out: it writes the
+// stored settings, where a key written for the first time is a new entry.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <sstream>
 #include <vector>
 
 #include "core/level/MissionController.h"
+#include "platform/services/services.h"
 #include "play_session.h"
+#include "tests/support/alloc_count.h"
 #include "tests/support/test_support.h"
-
-namespace {
-thread_local bool tCounting = false;  // only the game's thread, and only inside the frames looked at
-thread_local long tAllocations = 0;
-}  // namespace
-
-// These replace the global operators, so free() does get what malloc() gave; g++ 12 at -O2 cannot see
-// that through the inlining and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    if (tCounting) ++tAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -43,6 +23,10 @@ TEST_P(LevelAllocations, PlayAfterTheFirstFrameAllocatesNothing) {
     ASSERT_TRUE(play.start(GetParam(), 0));
     bw::Engine& e = play.engine();
     e.stepFrames(1);
+    // A play scene opened on its own asks for the level's recordings again: they arrive as part of
+    // loading, before play is looked at.
+    e.system<bw::ServicesSystem>()->http().waitIdle(20.0);
+    e.stepFrames(1);
     ASSERT_TRUE(MissionController::max);
     const double until = e.time().time + MissionController::max->missionValue + 30.0;
     struct Frame {
@@ -53,12 +37,13 @@ TEST_P(LevelAllocations, PlayAfterTheFirstFrameAllocatesNothing) {
     allocating.reserve(4096);
     LevelSummary s = LevelRun::summary();
     while (s.result == "running" && e.time().time < until) {
-        tAllocations = 0;
-        tCounting = true;
+        bw::test::allocations = 0;
+        bw::test::countingHere = true;  // the game's thread only
         e.stepFrames(1);
-        tCounting = false;
+        bw::test::countingHere = false;
         s = LevelRun::summary();
-        if (tAllocations > 0 && s.result == "running") allocating.push_back({e.time().time, tAllocations});
+        const long made = bw::test::allocations.load();
+        if (made > 0 && s.result == "running") allocating.push_back({e.time().time, made});
     }
     EXPECT_EQ(s.result, "completed");
     std::ostringstream where;

@@ -2,31 +2,8 @@
 // moving listener, the frame's hand-over to the mixer and the mixer callback itself.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/platform/audio/audio_fixture.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-// These replace the global operators, so free() does get what malloc() gave; g++ 12 at -O2 cannot see
-// that through the inlining and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/alloc_count.h"
 
 using namespace bw;
 
@@ -63,11 +40,11 @@ TEST(AudioAllocation, SteadyPlayAllocatesNothing) {
         f.audio.mixOutput(out.data(), 800);
     };
     for (int n = 0; n < 120; ++n) frame(n);  // warm up: every clip loaded, every list at its size
-    allocations = 0;
-    counting = true;
+    test::allocations = 0;
+    test::counting = true;
     for (int n = 120; n < 720; ++n) frame(n);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    test::counting = false;
+    EXPECT_EQ(test::allocations.load(), 0);
 }
 
 }  // namespace
