@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 
 namespace sfx {
@@ -81,7 +82,18 @@ void put32(std::ofstream& o, uint32_t v) {
 }
 }  // namespace
 
+// Written beside the old file and renamed over it: a game playing the old clip from its mapped
+// file keeps reading it whole while the sounds are rebuilt.
 bool Sound::writeWav(const std::string& path) const {
+    const std::string tmp = path + ".tmp";
+    if (!writeWavTo(tmp)) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+bool Sound::writeWavTo(const std::string& path) const {
     std::ofstream o(path, std::ios::binary | std::ios::trunc);
     if (!o) return false;
     const uint32_t dataBytes = static_cast<uint32_t>(s_.size() * 2);
@@ -101,6 +113,7 @@ bool Sound::writeWav(const std::string& path) const {
         long q = std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
         put16(o, static_cast<uint16_t>(static_cast<int16_t>(q)));
     }
+    o.close();
     return static_cast<bool>(o);
 }
 

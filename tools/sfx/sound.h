@@ -44,6 +44,8 @@ public:
     bool writeWav(const std::string& path) const;
 
 private:
+    bool writeWavTo(const std::string& path) const;
+
     std::vector<float> s_;
     bool circular_ = false;
 };

@@ -10,6 +10,8 @@
 #include <map>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "tests/platform/audio/audio_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -158,6 +160,30 @@ TEST(SoundSynthesis, WritesTheSameBytesEveryTime) {
         std::string built = bytes(std::string(BW_SOUNDS_DIR) + "/" + name + ".wav");
         ASSERT_FALSE(built.empty());
         EXPECT_TRUE(built == bytes(dir.str() + "/" + name + ".wav"));
+    }
+}
+
+// The game maps long clips from their files, so a rebuild of the sounds while it plays must put new
+// files in place of the old ones rather than rewrite them where they lie (which would cut a mapped
+// clip short under the mixer).
+TEST(SoundSynthesis, ARebuildReplacesTheFilesInsteadOfRewritingThem) {
+    test::TempDir dir;
+    const std::string command =
+        std::string(BW_EMULATOR_PREFIX) + "\"" + SFX_SYNTH + "\" \"" + dir.str() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::map<std::string, ino_t> before;
+    for (const auto& [name, listed] : readList()) {
+        struct stat st {};
+        ASSERT_EQ(::stat((dir.str() + "/" + name + ".wav").c_str(), &st), 0) << name;
+        before[name] = st.st_ino;
+    }
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const auto& [name, inode] : before) {
+        SCOPED_TRACE(name);
+        struct stat st {};
+        ASSERT_EQ(::stat((dir.str() + "/" + name + ".wav").c_str(), &st), 0);
+        EXPECT_NE(st.st_ino, inode);
+        EXPECT_NE(::stat((dir.str() + "/" + name + ".wav.tmp").c_str(), &st), 0);
     }
 }
 
