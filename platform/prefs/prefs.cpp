@@ -95,6 +95,16 @@ Prefs::Prefs(std::string path, Log& log, std::unique_ptr<prefs::detail::PrefsSto
     : path_(std::move(path)), log_(log), store_(std::move(store)) {
     changed_.reserve(256);
     deleted_.reserve(16);
+    // Spare map entries, each with room for a key, made now so that the first write of a new key
+    // in play (a level's first coins, a page's first flag) takes one of them instead of the heap.
+    Map scratch;
+    spare_.reserve(kSpareKeys);
+    for (size_t i = 0; i < kSpareKeys; ++i) {
+        std::string key;
+        key.reserve(kSpareKeyRoom);
+        key.append(std::to_string(i));
+        spare_.push_back(scratch.extract(scratch.emplace(std::move(key), Entry{}).first));
+    }
 }
 
 Prefs::~Prefs() { Save(); }
@@ -125,7 +135,16 @@ template <class T, class V>
 void Prefs::set(std::string_view key, V v) {
     auto it = values_.find(key);
     if (it == values_.end()) {
-        it = values_.emplace(std::string(key), Entry{Value(std::in_place_type<T>, v)}).first;
+        Entry entry{Value(std::in_place_type<T>, v)};
+        if (!spare_.empty() && key.size() <= kSpareKeyRoom) {
+            Map::node_type node = std::move(spare_.back());
+            spare_.pop_back();
+            node.key().assign(key.data(), key.size());  // within the room reserved for it
+            node.mapped() = std::move(entry);
+            it = values_.insert(std::move(node)).position;
+        } else {
+            it = values_.emplace(std::string(key), std::move(entry)).first;
+        }
     } else if (T* cur = std::get_if<T>(&it->second.value)) {
         if (same(*cur, v)) return;
         if constexpr (std::is_same_v<T, std::string>)

@@ -76,6 +76,9 @@ private:
     void set(std::string_view key, V v);
     void markDirty(Map::iterator it);
 
+    static constexpr size_t kSpareKeys = 32;     // new keys written without touching the heap
+    static constexpr size_t kSpareKeyRoom = 47;  // characters a spare entry's key holds
+
     std::string path_;
     Log& log_;
     std::unique_ptr<prefs::detail::PrefsStore> store_;
@@ -85,6 +88,7 @@ private:
     bool clearAll_ = false;               // DeleteAll since the last Save
     bool failing_ = false;                // the last Save failed (logged once per run of failures)
     std::string saveError_;               // why it failed
+    std::vector<Map::node_type> spare_;   // unused entries for new keys (see the constructor)
 };
 
 // Commits the stored settings at the end of every frame in which something changed, and once more

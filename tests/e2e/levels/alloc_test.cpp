@@ -1,7 +1,7 @@
 // Steady play builds nothing: every level, driven start to finish by the autopilot with its AI cars,
 // pedestrians, pick-ups and pieces, allocates no memory on the game's thread after its first frame
-// (which loads it) and the arrival of its recordings. The frame the level ends in is left out: it writes the
-// stored settings, where a key written for the first time is a new entry.
+// (which loads it) and the arrival of its recordings, up to and with the frame the level ends in (which
+// writes stored settings a fresh player has never had).
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -43,7 +43,7 @@ TEST_P(LevelAllocations, PlayAfterTheFirstFrameAllocatesNothing) {
         bw::test::countingHere = false;
         s = LevelRun::summary();
         const long made = bw::test::allocations.load();
-        if (made > 0 && s.result == "running") allocating.push_back({e.time().time, made});
+        if (made > 0) allocating.push_back({e.time().time, made});
     }
     EXPECT_EQ(s.result, "completed");
     std::ostringstream where;
