@@ -304,6 +304,7 @@ private:
     void stop(AudioSource& s, bool playOut);
     void seek(AudioSource& s);
     void keepAround(AudioSource& s);
+    bool sharedClip(const AudioSource& s) const;  // another active source plays s's clip
     void advance(double dt);
     void publish();
     void computeGains(const AudioSource& s, const AudioListener* l, float& left, float& right) const;

@@ -90,7 +90,7 @@ AudioClip::~AudioClip() {
 
 void AudioClip::releaseExcept(size_t from, size_t count) const {
     if (!map_ || frames_ == 0) return;
-    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     const auto base = reinterpret_cast<uintptr_t>(map_);
     const auto frameBytes = static_cast<size_t>(channels_) * sizeof(int16_t);
     const uintptr_t first = reinterpret_cast<uintptr_t>(pcm16_);

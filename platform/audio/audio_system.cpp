@@ -175,10 +175,12 @@ void AudioSystem::stop(AudioSource& s, bool playOut) {
     removeSource(s);
     s.state_ = AudioSource::State::Stopped;
     s.time_ = 0;
-    if (s.clip_ && s.clip_->mapped() &&
-        std::none_of(active_.begin(), active_.end(),
-                     [&](const AudioSource* o) { return o->clip_ == s.clip_; }))
-        s.clip_->releaseExcept(0, 0);
+    if (s.clip_ && s.clip_->mapped() && !sharedClip(s)) s.clip_->releaseExcept(0, 0);
+}
+
+bool AudioSystem::sharedClip(const AudioSource& s) const {
+    return std::any_of(active_.begin(), active_.end(),
+                       [&](const AudioSource* o) { return o != &s && o->clip_ == s.clip_; });
 }
 
 void AudioSystem::keepAround(AudioSource& s) {
@@ -186,6 +188,8 @@ void AudioSystem::keepAround(AudioSource& s) {
     // position and a few ahead, moved on every second. A page dropped too early is only read again.
     constexpr double kStep = 1.0, kBehind = 1.0, kAhead = 3.0;  // s of the clip's own time
     if (!s.clip_ || !s.clip_->mapped()) return;
+    // Another source on the same clip plays elsewhere in it: neither drops the other's pages.
+    if (sharedClip(s)) return;
     if (s.residentAt_ >= 0 && std::fabs(s.time_ - s.residentAt_) < kStep) return;
     s.residentAt_ = s.time_;
     const AudioClip& c = *s.clip_;
