@@ -280,6 +280,14 @@ bool driving() {
 
 // What the camera has in front of it: the distance to p, or -1 when p is behind it, further than
 // `range` or more than `halfAngle` degrees off its axis.
+// The level's pedestrians, those on inactive objects too when asked.
+std::vector<RagDollAndCharacter_bs*> pedestrians(bw::Engine& e, bool includeInactive) {
+    std::vector<RagDollAndCharacter_bs*> all;
+    for (bw::SceneObject* r : e.roots())
+        r->GetComponentsInChildren<RagDollAndCharacter_bs>(all, includeInactive);
+    return all;
+}
+
 float inView(bw::Engine& e, bw::Vec3 p, float range, float halfAngle) {
     bw::Camera* cam = bw::Camera::main(e);
     if (!cam) return -1;
@@ -298,11 +306,7 @@ public:
         const double t = e.time().time;
         if (!scanned_) {
             scanned_ = true;
-            for (bw::SceneObject* r : e.roots()) {
-                std::vector<RagDollAndCharacter_bs*> found;
-                r->GetComponentsInChildren<RagDollAndCharacter_bs>(found, true);
-                for (auto* p : found) people_.push_back({p, false});
-            }
+            for (auto* p : pedestrians(e, true)) people_.push_back({p, false});
             std::printf("events: %zu pedestrians\n", people_.size());
         }
         for (auto& [p, down] : people_) {
@@ -431,15 +435,11 @@ bw::SceneObject* find(bw::Engine& e, const std::string& path) {
 bool knockNearest(bw::Engine& e) {
     RagDollAndCharacter_bs* nearest = nullptr;
     float best = 1e9f;
-    for (bw::SceneObject* r : e.roots()) {
-        std::vector<RagDollAndCharacter_bs*> found;
-        r->GetComponentsInChildren<RagDollAndCharacter_bs>(found, false);
-        for (auto* p : found) {
-            float d = inView(e, p->transform().position() + bw::Vec3{0, 1, 0}, 40, 25);
-            if (p->ragDollIsReady && d >= 12 && d < best) {
-                best = d;
-                nearest = p;
-            }
+    for (auto* p : pedestrians(e, false)) {
+        float d = inView(e, p->transform().position() + bw::Vec3{0, 1, 0}, 40, 25);
+        if (p->ragDollIsReady && d >= 12 && d < best) {
+            best = d;
+            nearest = p;
         }
     }
     bw::Camera* cam = bw::Camera::main(e);
@@ -536,13 +536,13 @@ int renderRun(const Options& o) {
                         rs->window()->glRenderer().c_str(), threads ? threads : "(driver's choice)",
                         e.shared().screenWidth, e.shared().screenHeight);
         }
-        std::vector<double> ms;
-        ms.reserve(static_cast<size_t>(o.frames));
+        std::vector<double> frameMs;
+        frameMs.reserve(static_cast<size_t>(o.frames));
         int cars = 0, people = 0, shadow = 0, draws = 0, tris = 0;
         for (int i = 0; i < 60 + o.frames && LevelRun::summary().result == "running"; ++i) {
             auto t0 = Clock::now();
             e.step(o.dt);
-            if (i >= 60) ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            if (i >= 60) frameMs.push_back(ms(Clock::now() - t0));
             if (i == 60 + o.frames / 2) {
                 const bw::RenderStats& st = rs->stats();
                 shadow = st.shadowResolution;
@@ -550,21 +550,17 @@ int renderRun(const Options& o) {
                 tris = st.triangles;
                 if (AiCars_Manager_bs* m = AiCars_Manager_bs::mee.get())
                     cars = (m->AiCar1 ? 1 : 0) + (m->AiCar2 ? 1 : 0);
-                for (bw::SceneObject* r : e.roots()) {
-                    std::vector<RagDollAndCharacter_bs*> found;
-                    r->GetComponentsInChildren<RagDollAndCharacter_bs>(found, false);
-                    people += static_cast<int>(found.size());
-                }
+                people = static_cast<int>(pedestrians(e, false).size());
             }
         }
-        std::sort(ms.begin(), ms.end());
-        if (ms.empty()) continue;
+        std::sort(frameMs.begin(), frameMs.end());
+        if (frameMs.empty()) continue;
         std::printf(
             "level %d %-6s (QualityNew %d, engine level %d, %d fps target): median %.2f ms, p90 %.2f ms "
             "over %zu frames | halfway: %d AI cars, %d pedestrians, shadows %d px, %d draws, %d tris\n",
             level, p.name, p.quality, bw::RenderWorld::of(e).quality.GetQualityLevel(),
-            e.time().targetFrameRate, ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.size(), cars, people,
-            shadow, draws, tris);
+            e.time().targetFrameRate, frameMs[frameMs.size() / 2], frameMs[frameMs.size() * 9 / 10],
+            frameMs.size(), cars, people, shadow, draws, tris);
         std::filesystem::remove_all(dir);
     }
     return 0;

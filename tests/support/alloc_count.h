@@ -12,6 +12,15 @@ namespace bw::test {
 inline std::atomic<bool> counting{false};
 inline thread_local bool countingHere = false;
 inline std::atomic<long> allocations{0};
+
+// The allocations WORK makes on the calling thread.
+inline long allocationsOn(auto&& work) {
+    allocations = 0;
+    countingHere = true;
+    work();
+    countingHere = false;
+    return allocations.load();
+}
 }  // namespace bw::test
 
 // These replace the global operators, so free() does get what malloc() gave; g++ 12 at -O2 cannot see

@@ -37,12 +37,8 @@ TEST_P(LevelAllocations, PlayAfterTheFirstFrameAllocatesNothing) {
     allocating.reserve(4096);
     LevelSummary s = LevelRun::summary();
     while (s.result == "running" && e.time().time < until) {
-        bw::test::allocations = 0;
-        bw::test::countingHere = true;  // the game's thread only
-        e.stepFrames(1);
-        bw::test::countingHere = false;
+        const long made = bw::test::allocationsOn([&] { e.stepFrames(1); });  // the game's thread only
         s = LevelRun::summary();
-        const long made = bw::test::allocations.load();
         if (made > 0) allocating.push_back({e.time().time, made});
     }
     EXPECT_EQ(s.result, "completed");

@@ -11,14 +11,6 @@ using bw::test::PrefsTest;
 
 namespace {
 
-long allocationsOf(auto&& work) {
-    bw::test::allocations = 0;
-    bw::test::countingHere = true;
-    work();
-    bw::test::countingHere = false;
-    return bw::test::allocations.load();
-}
-
 TEST_F(PrefsTest, NewKeysInPlayTakeNoAllocation) {
     struct Case {
         const char* what;
@@ -32,7 +24,7 @@ TEST_F(PrefsTest, NewKeysInPlayTakeNoAllocation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(allocationsOf([&] { c.write(*prefs); }), 0);
+        EXPECT_EQ(bw::test::allocationsOn([&] { c.write(*prefs); }), 0);
     }
 }
 
