@@ -1,7 +1,5 @@
 #include "math.h"
 
-#include "inverse_point.h"
-
 namespace bw {
 
 Quat Quat::lookRotation(Vec3 dir, Vec3 up) {
@@ -222,8 +220,8 @@ Mat4 Mat4::inverse() const {
     return r;
 }
 
-Vec3 engine::detail::inverseTransformPoint(const Mat4& m, Vec3 p) {
-    const float* a = m.m;
+Vec3 Mat4::inverseTransformPoint(Vec3 p) const {
+    const float* a = m;
     float inv[16];
     cofactorsOfFirstRows(a, inv);
     float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];

@@ -177,6 +177,8 @@ struct Mat4 {
     static Mat4 lookAt(Vec3 eye, Vec3 target, Vec3 up);
     Mat4 operator*(const Mat4& o) const;
     Vec3 transformPoint(Vec3 p) const;
+    // inverse().transformPoint(p), to the bit, without working out the inverse's last row.
+    Vec3 inverseTransformPoint(Vec3 p) const;
     Vec3 transformVector(Vec3 v) const;
     Mat4 inverse() const;
     Vec3 translation() const { return {m[12], m[13], m[14]}; }

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "engine.h"
-#include "inverse_point.h"
 
 namespace bw {
 
@@ -113,7 +112,7 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::setPosition(Vec3 p) {
-    localPos_ = parent_ ? engine::detail::inverseTransformPoint(parent_->world(), p) : p;
+    localPos_ = parent_ ? parent_->world().inverseTransformPoint(p) : p;
     markDirty();
 }
 
@@ -231,7 +230,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     }
     if (worldPositionStays) {
         if (p) {
-            localPos_ = engine::detail::inverseTransformPoint(p->world(), wp);
+            localPos_ = p->world().inverseTransformPoint(wp);
             localRot_ = (p->rotation().inverse() * wr).normalized();
             Vec3 ps = p->lossyScale();
             localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,

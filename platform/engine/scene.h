@@ -190,7 +190,7 @@ public:
     Mat4 worldToLocal() const { return world().inverse(); }
     Vec3 TransformPoint(Vec3 p) const { return world().transformPoint(p); }
     Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
-    Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocal().transformPoint(p); }
+    Vec3 InverseTransformPoint(Vec3 p) const { return world().inverseTransformPoint(p); }
     Vec3 InverseTransformDirection(Vec3 d) const { return rotation().inverse() * d; }
 
     void Translate(Vec3 d, bool worldSpace = false);
