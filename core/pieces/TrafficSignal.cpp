@@ -14,33 +14,37 @@ void TrafficSignal::Start() {
 }
 
 float TrafficSignal::seconds(State s) const {
+    // A negative time counts as none.
     switch (s) {
         case State::Red:
-            return redSeconds;
+            return std::max(0.0f, redSeconds);
         case State::Green:
-            return greenSeconds;
+            return std::max(0.0f, greenSeconds);
         case State::Amber:
-            return amberSeconds;
+            return std::max(0.0f, amberSeconds);
     }
     return 0;
 }
 
+TrafficSignal::State TrafficSignal::next(State s) {
+    return static_cast<State>((static_cast<int>(s) + 1) % 3);
+}
+
 bw::Routine TrafficSignal::cycle() {
     // Lamps of no time at all are passed over; with none lit for any time the red one stays on.
-    const float total =
-        std::max(0.0f, redSeconds) + std::max(0.0f, greenSeconds) + std::max(0.0f, amberSeconds);
+    const float total = seconds(State::Red) + seconds(State::Green) + seconds(State::Amber);
     State s = State::Red;
     float into = total > 0 ? std::fmod(std::max(0.0f, offset), total) : 0.0f;
     while (total > 0 && into >= seconds(s)) {
-        into -= std::max(0.0f, seconds(s));
-        s = s == State::Red ? State::Green : s == State::Green ? State::Amber : State::Red;
+        into -= seconds(s);
+        s = next(s);
     }
     show(s);
     if (total <= 0) co_return;
     float wait = seconds(s) - into;
     while (true) {
         if (wait > 0) co_await bw::Wait(wait);
-        s = s == State::Red ? State::Green : s == State::Green ? State::Amber : State::Red;
+        s = next(s);
         show(s);
         wait = seconds(s);
     }

@@ -38,6 +38,7 @@ private:
     bw::Routine cycle();
     void show(State s);
     float seconds(State s) const;
-    Lamp lamps_[3];  // by State
+    static State next(State s);  // red, green, amber, red...
+    Lamp lamps_[3];              // by State
     State state_ = State::Red;
 };
