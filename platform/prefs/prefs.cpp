@@ -102,7 +102,6 @@ Prefs::Prefs(std::string path, Log& log, std::unique_ptr<prefs::detail::PrefsSto
     for (size_t i = 0; i < kSpareKeys; ++i) {
         std::string key;
         key.reserve(kSpareKeyRoom);
-        key.append(std::to_string(i));
         spare_.push_back(scratch.extract(scratch.emplace(std::move(key), Entry{}).first));
     }
 }

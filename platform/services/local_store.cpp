@@ -281,7 +281,7 @@ void LocalStore::failLater(const std::string& id, StoreListener* client, Purchas
 void LocalStore::initiatePurchase(std::string_view productId, StoreListener* client) {
     if (!client) client = listener_;
     std::string id(productId);
-    auto fail = [this, id, client](PurchaseFailureReason reason) { failLater(id, client, reason); };
+    auto fail = [&](PurchaseFailureReason reason) { failLater(id, client, reason); };
     if (!initialized_) return fail(PurchaseFailureReason::PurchasingUnavailable);
     if (sheetOpen_) return fail(PurchaseFailureReason::ExistingPurchasePending);
     StoreProduct* p = findProduct(id);
@@ -316,7 +316,7 @@ void LocalStore::pay() {
     engine_.sendFocus(true);
     std::string id = sheetProduct_;
     StoreListener* client = sheetClient_;
-    auto fail = [this, id, client](PurchaseFailureReason reason) { failLater(id, client, reason); };
+    auto fail = [&](PurchaseFailureReason reason) { failLater(id, client, reason); };
     if (options_.config.declineNext > 0) {
         --options_.config.declineNext;
         return fail(PurchaseFailureReason::PaymentDeclined);
