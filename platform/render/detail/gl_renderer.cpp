@@ -343,8 +343,8 @@ GlRenderer::LitProgram& GlRenderer::useLit(int key, const Mat4& viewProj, const 
     return p;
 }
 
-void GlRenderer::opaquePass(const Mat4& viewProj, const float planes[6][4], const FrameLight& fl,
-                            RenderStats& stats) {
+void GlRenderer::opaquePass(const Mat4& viewProj, const float planes[6][4], float pixelsPerRadian,
+                            const FrameLight& fl, RenderStats& stats) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -404,7 +404,7 @@ void GlRenderer::opaquePass(const Mat4& viewProj, const float planes[6][4], cons
         bool receive =
             b.receiveShadows && fl.shadows && nearest < fl.distance && shadow_.covers(b.centre, b.radius);
         setMaterial(b.texture, receive, draw.reach);
-        const GpuMesh& m = nearest > kCoarseDistance ? b.coarse : b.mesh;
+        const GpuMesh& m = StaticBatcher::mesh(b, StaticBatcher::lodAt(nearest, pixelsPerRadian));
         glBindVertexArray(m.vao);
         m.bindInstances(0);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, 1);
@@ -578,7 +578,7 @@ void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int he
         // No flush inside the frame, not even on a software rasteriser: llvmpipe's raster threads
         // all meet twice at a barrier for every part flushed, and those meetings cost more than
         // drawing one part while this thread submits the next wins back.
-        opaquePass(viewProj, planes, fl, stats);
+        opaquePass(viewProj, planes, pixelsPerRadian, fl, stats);
         if (sky) skyPass(*cam, proj, fl, static_cast<float>(engine.time().unscaledTime), stats);
         transparentPass(viewProj, fl, stats);
         particlePass(world, viewProj, *cam, fl, stats);

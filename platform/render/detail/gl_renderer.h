@@ -70,7 +70,8 @@ private:
     LitProgram& useLit(int key, const Mat4& viewProj, const FrameLight& fl);
     void uploadInstances();
     void shadowPass(RenderStats& stats);
-    void opaquePass(const Mat4& viewProj, const float planes[6][4], const FrameLight& fl, RenderStats& stats);
+    void opaquePass(const Mat4& viewProj, const float planes[6][4], float pixelsPerRadian,
+                    const FrameLight& fl, RenderStats& stats);
     void skyPass(const Camera& cam, const Mat4& proj, const FrameLight& fl, float time, RenderStats& stats);
     void transparentPass(const Mat4& viewProj, const FrameLight& fl, RenderStats& stats);
     void particlePass(RenderWorld& world, const Mat4& viewProj, const Camera& cam, const FrameLight& fl,

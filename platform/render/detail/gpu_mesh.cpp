@@ -1,5 +1,6 @@
 #include "gpu_mesh.h"
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 
@@ -65,6 +66,13 @@ void GpuMesh::release() {
     if (ibo) glDeleteBuffers(1, &ibo);
     vao = vbo = ibo = 0;
     indexCount = 0;
+}
+
+const MeshData& MeshCache::far(MeshKind kind, Vec3 size, float error) {
+    std::pair<uint64_t, uint32_t> key{keyOf(kind, size, false), std::bit_cast<uint32_t>(error)};
+    auto it = far_.find(key);
+    if (it == far_.end()) it = far_.emplace(key, buildFarMesh(kind, size, error)).first;
+    return it->second;
 }
 
 MeshCache::~MeshCache() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     int get(MeshKind kind, Vec3 size, bool coarse = false);
     const GpuMesh& gpu(int id) const { return entries_[static_cast<size_t>(id)].gpu; }
     const MeshData& cpu(int id) const { return entries_[static_cast<size_t>(id)].cpu; }
+    // The far version of (kind, size) for an outline `error` (see buildFarMesh), built the first
+    // time it is asked for; on the CPU only, for static batches to merge.
+    const MeshData& far(MeshKind kind, Vec3 size, float error);
     size_t size() const { return entries_.size(); }
 
 private:
@@ -49,6 +53,7 @@ private:
     };
     std::vector<Entry> entries_;
     std::unordered_map<uint64_t, int> index_;
+    std::map<std::pair<uint64_t, uint32_t>, MeshData> far_;  // by (kind and size, error's bits)
 };
 
 }  // namespace bw::render::detail

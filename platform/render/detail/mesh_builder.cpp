@@ -61,14 +61,21 @@ void face(Builder& b, Vec3 o, Vec3 eu, Vec3 ev, Vec3 n) {
     b.quad(i0, i1, i2, i3, n);
 }
 
-void box(Builder& b, Vec3 s) {
+// `only` < 3 keeps just the two faces across that axis (a slab too thin for its sides to show).
+void box(Builder& b, Vec3 s, int only = 3) {
     Vec3 h = s * 0.5f;
-    face(b, {-h.x, h.y, -h.z}, {s.x, 0, 0}, {0, 0, s.z}, {0, 1, 0});    // top
-    face(b, {-h.x, -h.y, h.z}, {s.x, 0, 0}, {0, 0, -s.z}, {0, -1, 0});  // bottom
-    face(b, {h.x, -h.y, h.z}, {-s.x, 0, 0}, {0, s.y, 0}, {0, 0, 1});    // front (+z)
-    face(b, {-h.x, -h.y, -h.z}, {s.x, 0, 0}, {0, s.y, 0}, {0, 0, -1});  // back
-    face(b, {h.x, -h.y, -h.z}, {0, 0, s.z}, {0, s.y, 0}, {1, 0, 0});    // right
-    face(b, {-h.x, -h.y, h.z}, {0, 0, -s.z}, {0, s.y, 0}, {-1, 0, 0});  // left
+    if (only == 3 || only == 1) {
+        face(b, {-h.x, h.y, -h.z}, {s.x, 0, 0}, {0, 0, s.z}, {0, 1, 0});    // top
+        face(b, {-h.x, -h.y, h.z}, {s.x, 0, 0}, {0, 0, -s.z}, {0, -1, 0});  // bottom
+    }
+    if (only == 3 || only == 2) {
+        face(b, {h.x, -h.y, h.z}, {-s.x, 0, 0}, {0, s.y, 0}, {0, 0, 1});    // front (+z)
+        face(b, {-h.x, -h.y, -h.z}, {s.x, 0, 0}, {0, s.y, 0}, {0, 0, -1});  // back
+    }
+    if (only == 3 || only == 0) {
+        face(b, {h.x, -h.y, -h.z}, {0, 0, s.z}, {0, s.y, 0}, {1, 0, 0});    // right
+        face(b, {-h.x, -h.y, h.z}, {0, 0, -s.z}, {0, s.y, 0}, {-1, 0, 0});  // left
+    }
 }
 
 // A box with rounded edges: each face is a grid whose points are pushed onto the rounded
@@ -243,29 +250,33 @@ void wedge(Builder& b, Vec3 s) {
     }
 }
 
-}  // namespace
+constexpr Detail kCoarse{8, 4, 1, 1};
 
-bool hasCoarseVersion(MeshKind kind) {
-    return kind == MeshKind::RoundedBox || kind == MeshKind::Cylinder || kind == MeshKind::Sphere ||
-           kind == MeshKind::Capsule;
+void setBounds(MeshData& m) {
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (auto& v : m.vertices) {
+        lo = {std::min(lo.x, v.px), std::min(lo.y, v.py), std::min(lo.z, v.pz)};
+        hi = {std::max(hi.x, v.px), std::max(hi.y, v.py), std::max(hi.z, v.pz)};
+    }
+    if (m.vertices.empty()) lo = hi = Vec3{};
+    m.boundsMin = lo;
+    m.boundsMax = hi;
 }
 
-MeshData buildMesh(MeshKind kind, Vec3 size, bool coarse) {
-    MeshData m;
-    // Cylinders and capsules get their segments from their girth: a tall thin pole or limb needs no
-    // more than a short one (capsules keep two rings per cap, so their ends stay round).
-    bool alongY = kind == MeshKind::Cylinder || kind == MeshKind::Capsule;
-    Detail detail =
-        detailFor(alongY ? Vec3{size.x, std::min(size.y, std::max(size.x, size.z)), size.z} : size);
-    if (kind == MeshKind::Capsule) detail.capRings = std::max(detail.capRings, 2);
-    Builder b{m, coarse ? Detail{8, 4, 1, 1} : detail};
-    Vec3 s{std::max(size.x, 0.0f), std::max(size.y, 0.0f), std::max(size.z, 0.0f)};
+Vec3 nonNegative(Vec3 s) { return {std::max(s.x, 0.0f), std::max(s.y, 0.0f), std::max(s.z, 0.0f)}; }
+
+// The primitive into b's mesh, with its bounds: a box with only the faces across axis `slab` if
+// that is below 3, a rounded box with sharp edges if `sharp`.
+void shape(Builder& b, MeshKind kind, Vec3 s, int slab = 3, bool sharp = false) {
     switch (kind) {
         case MeshKind::Box:
-            box(b, s);
+            box(b, s, slab);
             break;
         case MeshKind::RoundedBox:
-            roundedBox(b, s);
+            if (sharp)
+                box(b, s, slab);
+            else
+                roundedBox(b, s);
             break;
         case MeshKind::Cylinder:
             cylinder(b, s);
@@ -285,14 +296,65 @@ MeshData buildMesh(MeshKind kind, Vec3 size, bool coarse) {
         case MeshKind::Count:
             break;
     }
-    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
-    for (auto& v : m.vertices) {
-        lo = {std::min(lo.x, v.px), std::min(lo.y, v.py), std::min(lo.z, v.pz)};
-        hi = {std::max(hi.x, v.px), std::max(hi.y, v.py), std::max(hi.z, v.pz)};
+    setBounds(b.m);
+}
+
+}  // namespace
+
+bool hasCoarseVersion(MeshKind kind) {
+    return kind == MeshKind::RoundedBox || kind == MeshKind::Cylinder || kind == MeshKind::Sphere ||
+           kind == MeshKind::Capsule;
+}
+
+MeshData buildFarMesh(MeshKind kind, Vec3 size, float error) {
+    Vec3 s = nonNegative(size);
+    MeshData m;
+    Builder b{m, kCoarse};
+    // The axis a box is thin along, if only one is: its sides are slivers from afar.
+    auto thinAxis = [&]() {
+        int thin = -1, count = 0;
+        for (int a = 0; a < 3; ++a)
+            if (s[a] <= error) thin = a, ++count;
+        return count == 1 ? thin : 3;
+    };
+    // A polygon of n segments strays inward from its circle by up to r (1 - cos(pi / n)); a sphere
+    // of n segments and n / 2 rings, at the middle of a face, by up to r (1 - cos(pi / n)^2). The
+    // coarse outline lies between the far one and the true one, so that bounds how far it moves.
+    auto fewestSegments = [&](float r, bool sphere) {
+        for (int n : {4, 6}) {
+            float c = std::cos(kPi / static_cast<float>(n));
+            if (r * (1.0f - (sphere ? c * c : c)) <= error) return n;
+        }
+        return kCoarse.segments;
+    };
+    int slab = thinAxis();
+    bool sharp = false;
+    if (kind == MeshKind::RoundedBox) {
+        // The coarse bevel cuts each edge at 45 degrees; a sharp edge stands out of that cut by the
+        // bevel's radius over the square root of two.
+        float r = std::min({s.x, s.y, s.z}) * 0.5f * 0.35f;
+        sharp = r * 0.7072f <= error;
+    } else if (kind == MeshKind::Cylinder) {
+        b.d.segments = fewestSegments(std::max(s.x, s.z) * 0.5f, false);
+    } else if (kind == MeshKind::Sphere) {
+        b.d.segments = fewestSegments(std::max({s.x, s.y, s.z}) * 0.5f, true);
+        b.d.sphereRings = b.d.segments / 2;
     }
-    if (m.vertices.empty()) lo = hi = Vec3{};
-    m.boundsMin = lo;
-    m.boundsMax = hi;
+    // A capsule's coarse ends are as few rings as they can be: it stays as it is.
+    shape(b, kind, s, slab, sharp);
+    return m;
+}
+
+MeshData buildMesh(MeshKind kind, Vec3 size, bool coarse) {
+    MeshData m;
+    // Cylinders and capsules get their segments from their girth: a tall thin pole or limb needs no
+    // more than a short one (capsules keep two rings per cap, so their ends stay round).
+    bool alongY = kind == MeshKind::Cylinder || kind == MeshKind::Capsule;
+    Detail detail =
+        detailFor(alongY ? Vec3{size.x, std::min(size.y, std::max(size.x, size.z)), size.z} : size);
+    if (kind == MeshKind::Capsule) detail.capRings = std::max(detail.capRings, 2);
+    Builder b{m, coarse ? kCoarse : detail};
+    shape(b, kind, nonNegative(size));
     return m;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "draw_lists.h"
+
 namespace bw::render::detail {
 
 namespace {
@@ -35,11 +37,17 @@ StaticBatcher::~StaticBatcher() {
     for (auto& b : batches_) {
         b.mesh.release();
         b.coarse.release();
+        b.far.release();
     }
 }
 
+StaticBatcher::Lod StaticBatcher::lodAt(float distance, float pixelsPerRadian) {
+    if (distance <= kCoarseDistance) return Lod::Detailed;
+    return distance * kFarPixels >= kFarError * pixelsPerRadian ? Lod::Far : Lod::Coarse;
+}
+
 // Concatenates the group's meshes in world space into scratch_.
-void StaticBatcher::merge(const std::vector<MeshRenderer*>& group, MeshCache& meshes, bool coarse, Vec3& lo,
+void StaticBatcher::merge(const std::vector<MeshRenderer*>& group, MeshCache& meshes, Lod lod, Vec3& lo,
                           Vec3& hi) {
     scratch_.vertices.clear();
     scratch_.indices.clear();
@@ -47,9 +55,14 @@ void StaticBatcher::merge(const std::vector<MeshRenderer*>& group, MeshCache& me
     hi = {-1e30f, -1e30f, -1e30f};
     for (MeshRenderer* rp : group) {
         MeshRenderer& r = *rp;
-        const MeshData& src = meshes.cpu(coarse ? r.resolved.coarseMeshId : r.resolved.meshId);
         const Mat4& M = r.transform().localToWorld();
         Vec3 c0{M.m[0], M.m[1], M.m[2]}, c1{M.m[4], M.m[5], M.m[6]}, c2{M.m[8], M.m[9], M.m[10]};
+        // The far outline error is in world metres; the mesh is scaled by up to its largest axis.
+        float scale = std::sqrt(std::max({c0.sqrLength(), c1.sqrLength(), c2.sqrLength(), 1e-12f}));
+        const MeshData& src = lod == Lod::Far
+                                  ? meshes.far(r.resolved.meshKind, r.resolved.size, kFarError / scale)
+                              : lod == Lod::Coarse ? meshes.cpu(r.resolved.coarseMeshId)
+                                                   : meshes.cpu(r.resolved.meshId);
         Vec3 inv{1.0f / std::max(c0.sqrLength(), 1e-12f), 1.0f / std::max(c1.sqrLength(), 1e-12f),
                  1.0f / std::max(c2.sqrLength(), 1e-12f)};
         Vec2 uvScale = r.drawnTextureScale();
@@ -89,6 +102,7 @@ void StaticBatcher::rebuild(RenderWorld& world, MeshCache& meshes) {
     for (auto& b : batches_) {
         b.mesh.release();
         b.coarse.release();
+        b.far.release();
     }
     batches_.clear();
     members_.clear();
@@ -109,11 +123,14 @@ void StaticBatcher::rebuild(RenderWorld& world, MeshCache& meshes) {
         for (; j < list.size() && list[j].key == list[i].key; ++j) group.push_back(list[j].r);
         Batch b;
         Vec3 lo, hi;
-        merge(group, meshes, false, lo, hi);
+        merge(group, meshes, Lod::Detailed, lo, hi);
         if (!scratch_.indices.empty()) {
             b.mesh.upload(scratch_);
             b.triangles = static_cast<int>(scratch_.indices.size() / 3);
-            merge(group, meshes, true, lo, hi);
+            merge(group, meshes, Lod::Far, lo, hi);
+            b.far.upload(scratch_);
+            // The batch's bounds are its coarse version's; the far one lies within them.
+            merge(group, meshes, Lod::Coarse, lo, hi);
             b.coarse.upload(scratch_);
             b.texture = list[i].r->resolved.textureKind;
             b.castShadows = ((list[i].key >> 33) & 1) != 0;

@@ -1,6 +1,6 @@
 // Static renderers merged into a few meshes: one per (texture, shadow flags, 40 m cell), with the
-// world placement, colour and texture scale baked into the vertices; each in a detailed and a
-// coarse version.
+// world placement, colour and texture scale baked into the vertices; each in a detailed, a coarse
+// and a far version.
 #pragma once
 
 #include <vector>
@@ -9,11 +9,19 @@
 
 namespace bw::render::detail {
 
+// Every member of a batch's far version keeps its outline within kFarError (m) of its coarse one:
+// a batch is drawn far once that is at most kFarPixels on screen, so the distance follows the
+// view's pixels per radian (about 125 m at 720 lines and 60 degrees, further on sharper screens).
+constexpr float kFarError = 0.1f;
+constexpr float kFarPixels = 0.5f;
+
 class StaticBatcher {
 public:
+    enum class Lod { Detailed, Coarse, Far };
     struct Batch {
         GpuMesh mesh;
         GpuMesh coarse;  // the same with coarse round shapes: far away, and for shadows
+        GpuMesh far;     // fewer segments still, bevels and slivers left out: beyond farDistance()
         TextureKind texture = TextureKind::None;
         bool castShadows = true;
         bool receiveShadows = true;
@@ -29,6 +37,11 @@ public:
     // one is drawn on its own from then on). Needs the renderers' mesh ids resolved.
     void update(RenderWorld& world, MeshCache& meshes);
     const std::vector<Batch>& batches() const { return batches_; }
+    // The version to draw a batch with whose nearest point is `distance` m away.
+    static Lod lodAt(float distance, float pixelsPerRadian);
+    static const GpuMesh& mesh(const Batch& b, Lod lod) {
+        return lod == Lod::Far ? b.far : lod == Lod::Coarse ? b.coarse : b.mesh;
+    }
     // Changes whenever the batches are rebuilt.
     uint64_t builds() const { return builds_; }
     // Whether a renderer is drawn by a batch this frame.
@@ -46,7 +59,7 @@ private:
     std::vector<MeshRenderer*> members_;  // batched renderers, checked for moves
     uint64_t builtVersion_ = 0;
     uint64_t builds_ = 0;
-    void merge(const std::vector<MeshRenderer*>& group, MeshCache& meshes, bool coarse, Vec3& lo, Vec3& hi);
+    void merge(const std::vector<MeshRenderer*>& group, MeshCache& meshes, Lod lod, Vec3& lo, Vec3& hi);
     MeshData scratch_;
 };
 

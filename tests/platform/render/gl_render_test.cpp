@@ -6,6 +6,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -235,6 +236,92 @@ TEST_F(GlRenderTest, MeshesAppearWhereTheyStandIncludingCodeMadeStatics) {
     shedRenderer->setEnabled(false);
     draw();
     EXPECT_GT(distance(atWorld({-6, 1.2f, 4}), Color{0.1f, 0.1f, 0.9f}), 0.3f);
+}
+
+// Static scenery far away is drawn with its far version (fewer segments, no bevels or slivers)
+// once that moves its outline by at most half a pixel: with a narrow lens that is further away.
+// The picture then differs from the same objects drawn on their own (coarse) only along their
+// outlines.
+TEST_F(GlRenderTest, FarSceneryTakesFewerTrianglesAndChangesOnlyItsOutline) {
+    open();
+    if (!rs) return;
+    RenderWorld::of(*engine).settings.fog = false;
+    const float z = 600;  // a cell of its own, away from the rest of the scene
+    std::vector<MeshRenderer*> cluster = {
+        mesh("Ball", "sphere", {-4.5f, 1.2f, z}, {0.6f, 0.6f, 0.6f}, kMagenta, true),
+        mesh("LampHead", "roundedBox", {0.3f, 3.5f, z}, {3, 0.3f, 0.4f}, Color{0, 1, 1}, true),
+        mesh("Pole", "cylinder", {1.8f, 1.75f, z}, {0.18f, 3.5f, 0.18f}, Color{1, 1, 0}, true),
+        mesh("Marking", "box", {0, 0.01f, z + 10}, {6, 0.02f, 30}, Color{1, 1, 1}, true),
+    };
+    auto look = [&](float distance) {
+        cam->transform().setPosition({0, 12, z - distance});
+        cam->transform().LookAt(Vec3{0, 1.2f, z - 2});
+    };
+    auto show = [&](bool on, bool isStatic) {
+        for (MeshRenderer* r : cluster) {
+            r->isStatic = isStatic;
+            r->setEnabled(on);
+        }
+    };
+    // The cluster's triangles: the frame's with it less the frame's without it.
+    auto clusterTriangles = [&](float distance) {
+        look(distance);
+        show(true, true);
+        draw();
+        int with = rs->stats().triangles;
+        show(false, true);
+        draw();
+        return with - rs->stats().triangles;
+    };
+    cam->fieldOfView = 20;  // 766 pixels per radian at 270 lines: far from 153 m on
+    int detailed = clusterTriangles(40), coarse = clusterTriangles(110), far = clusterTriangles(170);
+    EXPECT_GT(detailed, coarse) << "the ball has fewer segments beyond 70 m";
+    EXPECT_GT(coarse, far) << "the ball and the pole have fewer sides, the lamp's head is a box, the marking "
+                              "has no sides";
+    EXPECT_GT(far, 0);
+    cam->fieldOfView = 60;  // 234 pixels per radian: far from 70 m on
+    EXPECT_EQ(clusterTriangles(110), far);
+    cam->fieldOfView = 20;
+
+    // Just beyond the switch, the far version against the coarse one drawn on its own.
+    look(170);
+    show(false, true);
+    draw();
+    std::vector<uint8_t> empty = pixels;
+    show(true, true);
+    draw();
+    std::vector<uint8_t> farPicture = pixels;
+    show(true, false);
+    draw();
+    ASSERT_EQ(rs->stats().staticBatches, 1) << "the cluster is drawn on its own (only the ground is batched)";
+    auto channelDiff = [&](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x, int y) {
+        size_t i = static_cast<size_t>((y * w + x) * 4);
+        int d = 0;
+        for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(a[i + k] - b[i + k]));
+        return d;
+    };
+    auto covered = [&](const std::vector<uint8_t>& picture, int x, int y) {
+        return channelDiff(picture, empty, x, y) > 8;
+    };
+    // Within a pixel of the coarse outline: among the pixel and those next to it, some are covered
+    // in the coarse picture and some are bare.
+    auto nearOutline = [&](int x, int y) {
+        bool bare = false, full = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                bool c = covered(pixels, std::clamp(x + dx, 0, w - 1), std::clamp(y + dy, 0, h - 1));
+                (c ? full : bare) = true;
+            }
+        return bare && full;
+    };
+    int coveredPixels = 0, changedInside = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (covered(pixels, x, y)) ++coveredPixels;
+            if (channelDiff(farPicture, pixels, x, y) > 24 && !nearOutline(x, y)) ++changedInside;
+        }
+    EXPECT_GT(coveredPixels, 20) << "the cluster is in view";
+    EXPECT_EQ(changedInside, 0);
 }
 
 TEST_F(GlRenderTest, UiRectangleOnTopWhereItsRectSays) {
