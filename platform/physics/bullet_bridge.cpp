@@ -61,7 +61,7 @@ void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to,
     if (!pw || s < 0) return nullptr;
     WorldImpl& w = Access::impl(*pw);
     RayCallback cb(from, to, mask_, false, w.bodies[s].body.get());
-    w.world->rayTest(from, to, cb);
+    w.world->castRay(from, to, cb, false);
     if (!cb.hasHit()) return nullptr;
     int c = w.colliderSlotOf(cb.m_collisionObject, cb.child);
     if (c >= 0 && w.colliders[c].serial != 0) last_ = w.colliders[c].c;

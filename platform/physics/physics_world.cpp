@@ -399,7 +399,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     if (ignoreBody && ignoreBody->world_ == this && ignoreBody->slot_ >= 0)
         skip = w.bodies[ignoreBody->slot_].body.get();
     RayCallback cb(from, to, layerMask, hitTriggers, skip);
-    w.world->rayTest(from, to, cb);
+    w.world->castRay(from, to, cb, hitTriggers);
     if (!cb.hasHit()) return false;
     const btCollisionObject* o = cb.m_collisionObject;
     int s = o->getUserIndex() == kBodyObject ? w.colliderSlotOf(o, cb.child) : o->getUserIndex2();

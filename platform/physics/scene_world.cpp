@@ -51,8 +51,8 @@ private:
 
 }  // namespace
 
-SceneWorld::SceneWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
-                       btConstraintSolver* solver, btCollisionConfiguration* config)
+SceneWorld::SceneWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
+                       btCollisionConfiguration* config)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
     // Swap in our island manager, made and owned the way Bullet makes and frees its own.
     if (m_ownsIslandManager && m_islandManager) {
@@ -63,6 +63,10 @@ SceneWorld::SceneWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadpha
     m_islandManager = new (mem) SceneIslands(*this);
     m_ownsIslandManager = true;
     movable_.reserve(256);
+    statics_.reserve(256);
+    solids_.reserve(64);
+    sensors_.reserve(256);
+    rayFound_.reserve(64);
 }
 
 void SceneWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
@@ -74,8 +78,11 @@ void SceneWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
         o->setIslandTag(-1);
         o->setCompanionId(-2);
         o->setHitFraction(btScalar(1));
+        statics_.push_back(o);
+        staticsChanged_ = true;
     } else {
         movable_.push_back(o);
+        (o->hasContactResponse() ? solids_ : sensors_).push_back(o);
     }
 }
 
@@ -84,6 +91,19 @@ void SceneWorld::forget(btCollisionObject* o) {
     if (it != movable_.end()) movable_.erase(it);
     // Bullet fills the gap with its last object, which may be one of ours.
     movableSorted_ = false;
+    // The ray lists' order does not matter (hits are ordered by their objects' numbers).
+    auto drop = [o](std::vector<btCollisionObject*>& list) {
+        auto at = std::find(list.begin(), list.end(), o);
+        if (at == list.end()) return false;
+        *at = list.back();
+        list.pop_back();
+        return true;
+    };
+    // A static object gone leaves a hole in the tree until enough have gone to build it again.
+    if (drop(statics_) && staticTree_.remove(o) && staticTree_.removed() * 4 > staticTree_.size())
+        staticsChanged_ = true;
+    drop(solids_);
+    drop(sensors_);
 }
 
 void SceneWorld::removeCollisionObject(btCollisionObject* o) {
@@ -107,6 +127,83 @@ const std::vector<btCollisionObject*>& SceneWorld::movable() {
         movableSorted_ = true;
     }
     return movable_;
+}
+
+void SceneWorld::buildStatics() {
+    staticsChanged_ = false;
+    staticTree_.clear();
+    for (btCollisionObject* o : statics_) {
+        const btBroadphaseProxy* p = o->getBroadphaseHandle();
+        if (!p) continue;
+        StaticTree::Item item;
+        // A static object's box is set as it enters the world and never again.
+        item.bounds[0] = p->m_aabbMin;
+        item.bounds[1] = p->m_aabbMax;
+        item.key = p->m_uniqueId;
+        item.object = o;
+        staticTree_.add(item);
+    }
+    staticTree_.build();
+}
+
+void SceneWorld::rayList(const std::vector<btCollisionObject*>& list, const btVector3& from,
+                         const btVector3& to, const btVector3& inverse, const unsigned signs[3],
+                         btScalar lambdaMax) {
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    const btVector3 clearance(StaticTree::kClearance, StaticTree::kClearance, StaticTree::kClearance);
+    lo -= clearance;
+    hi += clearance;
+    for (btCollisionObject* o : list) {
+        const auto* p = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+        if (!p) continue;
+        // The box the broadphase tree holds for it (moving objects' boxes are a little larger than
+        // their shapes), as Bullet's own ray test would look at it.
+        const btDbvtVolume& v = p->leaf->volume;
+        if (!TestAabbAgainstAabb2(lo, hi, v.Mins(), v.Maxs())) continue;
+        const btVector3 bounds[2] = {v.Mins(), v.Maxs()};
+        btScalar tmin;
+        if (btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax))
+            rayFound_.push_back({p->m_uniqueId, o});
+    }
+}
+
+void SceneWorld::castRay(const btVector3& from, const btVector3& to, RayResultCallback& cb, bool sensors) {
+    if (staticsChanged_) buildStatics();
+    // The ray as btCollisionWorld::rayTest sets it up for its broadphase.
+    btVector3 dir = to - from;
+    if (dir.fuzzyZero()) return;
+    dir.normalize();
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        signs[i] = inverse[i] < btScalar(0);
+    }
+    const btScalar lambdaMax = dir.dot(to - from);
+
+    rayFound_.clear();
+    staticTree_.ray(from, to, inverse, signs, lambdaMax, [this](const StaticTree::Item& item) {
+        rayFound_.push_back({item.key, item.object});
+    });
+    rayList(solids_, from, to, inverse, signs, lambdaMax);
+    if (sensors) rayList(sensors_, from, to, inverse, signs, lambdaMax);
+    // Oldest first: the callback keeps a hit only when it is strictly closer than the one it has.
+    // A handful at most, so an insertion sort.
+    for (size_t i = 1; i < rayFound_.size(); ++i)
+        for (size_t j = i; j > 0 && rayFound_[j].key < rayFound_[j - 1].key; --j)
+            std::swap(rayFound_[j], rayFound_[j - 1]);
+
+    btTransform fromT = btTransform::getIdentity(), toT = btTransform::getIdentity();
+    fromT.setOrigin(from);
+    toT.setOrigin(to);
+    for (const Found& f : rayFound_) {
+        if (cb.m_closestHitFraction == btScalar(0)) break;  // nothing can be closer
+        btCollisionObject* o = f.object;
+        if (!cb.needsCollision(o->getBroadphaseHandle())) continue;
+        rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    }
 }
 
 void SceneWorld::updateAabbs() {
