@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "detail/frustum.h"
 #include "detail/pose_clips.h"
 #include "render.h"
 
@@ -8,6 +9,12 @@ namespace bw {
 namespace {
 constexpr float kBlendSeconds = 0.25f;  // cross-fade between states, s
 constexpr int kSelf = static_cast<int>(render::detail::PosePart::Self);
+// A figure's bounds for the view test: a sphere about its middle, grown by a margin that keeps
+// the shadows of figures just outside the view and the camera's next placement covered.
+constexpr float kFigureCentre = 0.9f;         // m above the root
+constexpr float kFigureRadius = 1.2f;         // m, arms raised included
+constexpr float kViewMargin = 3.0f;           // m
+constexpr float kViewMarginPerMetre = 0.05f;  // m more for each m away from the camera
 
 void bindChildren(Transform& t, Ref<SceneObject>* slots) {
     for (Transform* c : t.children()) {
@@ -96,6 +103,9 @@ void Animator::bindParts() {
     Ref<SceneObject> slots[kParts];
     bindChildren(transform(), slots);
     slots[kSelf] = gameObject();
+    figure_ = false;
+    for (int i = 0; i < kSelf; ++i)
+        if (slots[i]) figure_ = true;
     for (int i = 0; i < kParts; ++i) {
         Part& p = parts_[i];
         p.object = slots[i];
@@ -146,63 +156,105 @@ void Animator::LateUpdate() {
     time_ += dt;
     prevTime_ += dt;
     if (blend_ < 1.0f) blend_ = std::min(1.0f, blend_ + dt / kBlendSeconds);
-    applyPose();
+    if (inSight()) applyPose();
 }
 
-void Animator::applyPose() {
-    struct Acc {
-        Vec3 euler;  // degrees
-        float posY = 0;
-        float scaleY = 0;
-        float scaleAll = 0;
-        uint8_t mask = 0;
-    } acc[kParts];
+bool Animator::inSight() {
+    if (!figure_) return true;
+    if (!world_) world_ = RenderWorld::find(engine());
+    const RenderWorld::FigureView* view = world_ ? world_->figureView() : nullptr;
+    if (!view) return true;
+    Vec3 centre = transform().position() + Vec3{0, kFigureCentre, 0};
+    float distance = (centre - view->eye).length();
+    if (distance <= kNearRadius) return true;
+    return render::detail::sphereVisible(view->planes, centre,
+                                         kFigureRadius + kViewMargin + kViewMarginPerMetre * distance);
+}
+
+// The clips' values at one moment, before a figure's rest placement is applied: the same for every
+// figure that plays the same clips at the same times (pedestrians that started together), so each
+// clip keeps the last one worked out and figures asking for the same moment share it.
+struct Animator::Values {
+    int clip = -1, prevClip = -1;
+    float time = 0, prevTime = 0, blend = 1;
+    Quat rotation[kParts];
+    float posY[kParts] = {};
+    float scaleAll[kParts] = {};
+    float scaleY[kParts] = {};
+    uint8_t mask[kParts] = {};
+
+    bool isAt(int c, float t, float b, int pc, float pt) const {
+        return clip == c && time == t && blend == b && (b >= 1.0f || (prevClip == pc && prevTime == pt));
+    }
+};
+
+const Animator::Values& Animator::valuesAt(int clip, float time, float blend, int prevClip, float prevTime) {
+    static const Values kNone;
+    if (clip < 0 && (blend >= 1.0f || prevClip < 0)) return kNone;
+    // One slot a clip, per thread: engines on other threads never share one.
+    thread_local Values memo[render::detail::kClipCount];
+    Values& v = memo[clip >= 0 ? clip : prevClip];
+    if (v.isAt(clip, time, blend, prevClip, prevTime)) return v;
+    v.clip = clip, v.time = time, v.blend = blend, v.prevClip = prevClip, v.prevTime = prevTime;
+    Vec3 euler[kParts];  // degrees
+    for (int i = 0; i < kParts; ++i) {
+        euler[i] = {};
+        v.posY[i] = v.scaleAll[i] = v.scaleY[i] = 0;
+        v.mask[i] = 0;
+    }
     auto add = [&](int clipIndex, float t, float w) {
         if (clipIndex < 0 || w <= 0) return;
         const render::detail::PoseClip& c = render::detail::clipAt(clipIndex);
         for (int i = 0; i < c.trackCount; ++i) {
             const render::detail::PoseTrack& tr = c.tracks[i];
-            float v = render::detail::evaluate(tr, t) * w;
-            Acc& a = acc[static_cast<int>(tr.part)];
+            float x = render::detail::evaluate(tr, t) * w;
+            int p = static_cast<int>(tr.part);
             switch (tr.channel) {
                 case render::detail::PoseChannel::RotX:
-                    a.euler.x += v, a.mask |= kRotation;
+                    euler[p].x += x, v.mask[p] |= kRotation;
                     break;
                 case render::detail::PoseChannel::RotY:
-                    a.euler.y += v, a.mask |= kRotation;
+                    euler[p].y += x, v.mask[p] |= kRotation;
                     break;
                 case render::detail::PoseChannel::RotZ:
-                    a.euler.z += v, a.mask |= kRotation;
+                    euler[p].z += x, v.mask[p] |= kRotation;
                     break;
                 case render::detail::PoseChannel::PosY:
-                    a.posY += v, a.mask |= kPosition;
+                    v.posY[p] += x, v.mask[p] |= kPosition;
                     break;
                 case render::detail::PoseChannel::ScaleY:
-                    a.scaleY += v, a.mask |= kScale;
+                    v.scaleY[p] += x, v.mask[p] |= kScale;
                     break;
                 case render::detail::PoseChannel::ScaleAll:
-                    a.scaleAll += v, a.mask |= kScale;
+                    v.scaleAll[p] += x, v.mask[p] |= kScale;
                     break;
             }
         }
     };
-    add(clip_, time_, blend_);
-    if (blend_ < 1.0f) add(prevClip_, prevTime_, 1.0f - blend_);
+    add(clip, time, blend);
+    if (blend < 1.0f) add(prevClip, prevTime, 1.0f - blend);
+    for (int i = 0; i < kParts; ++i)
+        v.rotation[i] = (v.mask[i] & kRotation) ? Quat::euler(euler[i]) : Quat::identity();
+    return v;
+}
+
+void Animator::applyPose() {
+    const Values& v = valuesAt(clip_, time_, blend_, prevClip_, prevTime_);
     for (int i = 0; i < kParts; ++i) {
         Part& p = parts_[i];
         SceneObject* o = p.object.get();
         if (!o) continue;
-        const Acc& a = acc[i];
+        uint8_t mask = v.mask[i];
         // Channels no clip drives any more go back to rest once; untouched ones stay the game's.
-        if (p.written & ~a.mask) restore(p, static_cast<uint8_t>(p.written & ~a.mask));
+        if (p.written & ~mask) restore(p, static_cast<uint8_t>(p.written & ~mask));
         Transform& t = o->transform();
-        if (a.mask & kRotation) t.setLocalRotation(p.restRotation * Quat::euler(a.euler));
-        if (a.mask & kPosition) t.setLocalPosition(p.restPosition + Vec3{0, a.posY, 0});
-        if (a.mask & kScale) {
-            float s = 1.0f + a.scaleAll;
-            t.setLocalScale({p.restScale.x * s, p.restScale.y * s * (1.0f + a.scaleY), p.restScale.z * s});
+        if (mask & kRotation) t.setLocalRotation(p.restRotation * v.rotation[i]);
+        if (mask & kPosition) t.setLocalPosition(p.restPosition + Vec3{0, v.posY[i], 0});
+        if (mask & kScale) {
+            float s = 1.0f + v.scaleAll[i];
+            t.setLocalScale({p.restScale.x * s, p.restScale.y * s * (1.0f + v.scaleY[i]), p.restScale.z * s});
         }
-        p.written |= a.mask;
+        p.written |= mask;
     }
 }
 

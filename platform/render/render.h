@@ -388,6 +388,13 @@ private:
 // bool whose name is a state moves there (names compare case-insensitively). The clips move child
 // parts named Head, Body, LeftArm, RightArm, LeftLeg, RightLeg (joint at the part's pivot);
 // disabling the animator puts every part back in its rest pose.
+//
+// A figure (an animator with named parts) that nobody can see leaves its parts as they are: when it
+// is farther than kNearRadius from the main camera and outside the camera's view (its bounds with a
+// margin for shadows and the camera's next move). Its clock runs on, so it shows the pose of the
+// moment when it comes back into view, and disabling it (a pedestrian knocked over) still puts its
+// parts back at rest. Without a camera, and for an animator that moves only its own object (a
+// pulse), every frame is posed.
 class Animator : public Component {
 public:
     std::string controller = "person";  // "person" or "pulse"
@@ -413,6 +420,8 @@ public:
     float stateTime() const { return time_; }  // s in the current state
     int boundPartCount() const;                // named parts found under the object
 
+    static constexpr float kNearRadius = 25.0f;  // m from the main camera within which figures always pose
+
 private:
     struct Part {
         Ref<SceneObject> object;  // null when not found (or destroyed since)
@@ -422,15 +431,20 @@ private:
         uint8_t written = 0;  // kRotation | kPosition | kScale the clips have set
     };
     static constexpr uint8_t kRotation = 1, kPosition = 2, kScale = 4;
+    struct Values;  // what the clips give every part at one moment
+    static const Values& valuesAt(int clip, float time, float blend, int prevClip, float prevTime);
     bool enterState(std::string_view name, bool restart);
     void bindParts();
     void restorePose();
     void restore(Part& p, uint8_t bits);
     void applyPose();
+    bool inSight();
 
     static constexpr int kParts = 7;  // Head, Body, LeftArm, RightArm, LeftLeg, RightLeg, Self
     Part parts_[kParts];
     bool bound_ = false;
+    bool figure_ = false;           // has named parts: judged against the camera's view
+    RenderWorld* world_ = nullptr;  // found when first needed
     std::string state_;
     int clip_ = -1;       // current clip index
     int prevClip_ = -1;   // clip being blended out
@@ -461,6 +475,15 @@ public:
     Camera* activeCamera() const;
     Light* sun() const;
 
+    // What the animators judge their figures by: the active camera's frustum and position, taken
+    // when the first animator asks in a frame (the same headless as in a window). Null while no
+    // camera is enabled.
+    struct FigureView {
+        float planes[6][4];
+        Vec3 eye;
+    };
+    const FigureView* figureView();
+
     const std::vector<MeshRenderer*>& meshRenderers() const { return meshes_; }
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<Light*>& lights() const { return lights_; }
@@ -488,6 +511,9 @@ private:
     std::vector<ParticleSystem*> particles_;
     uint64_t staticVersion_ = 1;
     uint64_t enableCounter_ = 0;
+    FigureView figureView_{};
+    uint64_t figureViewFrame_ = UINT64_MAX;  // the frame figureView_ was taken in
+    bool hasFigureView_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------

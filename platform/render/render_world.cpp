@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "detail/frustum.h"
 #include "render.h"
 
 namespace bw {
@@ -55,6 +56,20 @@ Camera* RenderWorld::activeCamera() const {
             best = c;
     }
     return best;
+}
+
+const RenderWorld::FigureView* RenderWorld::figureView() {
+    uint64_t frame = engine_.time().frameCount;
+    if (frame != figureViewFrame_) {
+        figureViewFrame_ = frame;
+        Camera* cam = activeCamera();
+        hasFigureView_ = cam != nullptr;
+        if (cam) {
+            render::detail::frustumPlanes(cam->projectionMatrix() * cam->viewMatrix(), figureView_.planes);
+            figureView_.eye = cam->transform().position();
+        }
+    }
+    return hasFigureView_ ? &figureView_ : nullptr;
 }
 
 Light* RenderWorld::sun() const {

@@ -213,6 +213,43 @@ TEST_F(PedestrianTest, SpareSpotsWithNoSpotsOrNoRegistryMoveNobody) {
     EXPECT_EQ(t.position(), before);
 }
 
+TEST_F(PedestrianTest, OneKnockedOverOutOfTheCamerasViewFallsFromTheSamePoseAsOneInView) {
+    // The camera looks along +z from 10 m before the first; the second stands in view, then is
+    // carried 100 m behind the camera, where it no longer poses its limbs.
+    auto* camera = engine.CreateObject("Camera")->AddComponent<bw::Camera>();
+    camera->transform().setPosition({0, 1.5f, -10});
+    level(2, 0);
+    auto limbs = [&](int i) {
+        std::vector<float> v;
+        for (const char* part : {"Body", "Head", "LeftArm", "RightArm", "LeftLeg"}) {
+            const bw::Transform& t = *person(i)->transform().Find(part);
+            bw::Vec3 p = t.localPosition(), s = t.localScale();
+            bw::Quat q = t.localRotation();
+            v.insert(v.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z});
+        }
+        return v;
+    };
+    std::vector<float> rest;  // as the figure was built: upright, at its own size
+    for (bw::Vec3 p :
+         {bw::Vec3{0, 1.15f, 0}, {0, 1.6f, 0}, {-0.28f, 1.42f, 0}, {0.28f, 1.42f, 0}, {-0.11f, 0.85f, 0}})
+        rest.insert(rest.end(), {p.x, p.y, p.z, 0, 0, 0, 1, 1, 1, 1});
+    for (int i : {0, 1}) ragdoll(i).myAnim->SetTrigger("isheat6");  // arms stretched up
+    until(1.5);
+    EXPECT_NE(limbs(1), rest) << "posed while in view";
+    person(1)->transform().setPosition({4, 0, -110});
+    until(2.5);
+    const std::vector<float> stale = limbs(1);
+    until(2.8);
+    EXPECT_EQ(limbs(1), stale) << "not posed out of view";
+    EXPECT_NE(limbs(0), limbs(1));
+    hit(0);
+    hit(1);
+    ASSERT_TRUE(fallen(0));
+    ASSERT_TRUE(fallen(1));
+    EXPECT_EQ(limbs(0), rest);
+    EXPECT_EQ(limbs(1), limbs(0));
+}
+
 TEST_F(PedestrianTest, ABodyDrivenIntoItKnocksItOverAndTheLimbsFallToTheGround) {
     level(1, 1);
     until(1.5);

@@ -5,16 +5,13 @@
 
 #include <vector>
 
+#include "frustum.h"
 #include "gpu_mesh.h"
 #include "shadow_map.h"
 
 namespace bw::render::detail {
 
 constexpr float kCoarseDistance = 70.0f;  // m beyond which round shapes are drawn with fewer segments
-
-// Planes (a, b, c, d) of a view-projection matrix with a x + b y + c z + d >= 0 inside, normalised.
-void frustumPlanes(const Mat4& viewProj, float out[6][4]);
-bool sphereVisible(const float planes[6][4], Vec3 centre, float radius);
 
 class DrawLists {
 public:

@@ -77,7 +77,7 @@ constexpr PoseClip clip(const char* controller, const char* state, const PoseTra
     return {controller, state, t, static_cast<int>(N)};
 }
 
-constexpr std::array<PoseClip, 12> kClips = {{
+constexpr std::array<PoseClip, kClipCount> kClips = {{
     clip("person", "Idle", kIdle),
     clip("person", "walk", kWalk),
     clip("person", "run", kRun),

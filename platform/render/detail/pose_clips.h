@@ -28,6 +28,8 @@ struct PoseClip {
     int trackCount;
 };
 
+constexpr int kClipCount = 12;  // clip indices run 0 .. kClipCount - 1
+
 // Case-insensitive lookup; -1 when the controller has no such state.
 int findClip(std::string_view controller, std::string_view state);
 const PoseClip& clipAt(int index);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/render/render.h"
 #include "tests/support/test_support.h"
@@ -11,30 +12,42 @@ using namespace bw;
 namespace {
 
 // A person built like the game's passengers: a root with named parts below it.
+SceneObject* makePerson(Engine& engine, const char* name, Vec3 at = {}) {
+    SceneObject* root = engine.createUnbuilt(name, nullptr);
+    root->transform().setLocalPosition(at);
+    Transform* body = &engine.createUnbuilt("Body", &root->transform())->transform();
+    body->setLocalPosition({0, 1.0f, 0});
+    engine.createUnbuilt("LeftArm", body)->transform().setLocalPosition({-0.3f, 0.4f, 0});
+    engine.createUnbuilt("RightArm", body)->transform().setLocalPosition({0.3f, 0.4f, 0});
+    engine.createUnbuilt("LeftLeg", &root->transform());
+    engine.createUnbuilt("RightLeg", &root->transform());
+    engine.createUnbuilt("Head", body);
+    root->AddComponent<Animator>();
+    engine.finishBuild(root);
+    return root;
+}
+
+// Every part's local placement, to compare two figures or two moments of one.
+std::vector<float> pose(SceneObject* figure) {
+    std::vector<float> v;
+    for (const char* part : {"Body", "Body/LeftArm", "Body/RightArm", "Body/Head", "LeftLeg", "RightLeg"}) {
+        const Transform* t = figure->transform().Find(part);
+        Vec3 p = t->localPosition(), s = t->localScale();
+        Quat q = t->localRotation();
+        v.insert(v.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z});
+    }
+    return v;
+}
+
 struct PersonFixture : ::testing::Test {
     Engine engine;
-    SceneObject* root = nullptr;
-    Transform* leftArm = nullptr;
-    Transform* rightArm = nullptr;
-    Transform* leftLeg = nullptr;
-    Transform* body = nullptr;
-    Animator* anim = nullptr;
+    SceneObject* root = makePerson(engine, "Passenger");
+    Transform* body = root->transform().Find("Body");
+    Transform* leftArm = root->transform().Find("Body/LeftArm");
+    Transform* rightArm = root->transform().Find("Body/RightArm");
+    Transform* leftLeg = root->transform().Find("LeftLeg");
+    Animator* anim = root->GetComponent<Animator>();
 
-    void SetUp() override {
-        root = engine.createUnbuilt("Passenger", nullptr);
-        SceneObject* b = engine.createUnbuilt("Body", &root->transform());
-        b->transform().setLocalPosition({0, 1.0f, 0});
-        body = &b->transform();
-        leftArm = &engine.createUnbuilt("LeftArm", body)->transform();
-        rightArm = &engine.createUnbuilt("RightArm", body)->transform();
-        leftLeg = &engine.createUnbuilt("LeftLeg", &root->transform())->transform();
-        engine.createUnbuilt("RightLeg", &root->transform());
-        engine.createUnbuilt("Head", body);
-        leftArm->setLocalPosition({-0.3f, 0.4f, 0});
-        rightArm->setLocalPosition({0.3f, 0.4f, 0});
-        anim = root->AddComponent<Animator>();
-        engine.finishBuild(root);
-    }
     static float pitch(const Transform* t) {
         Vec3 f = t->localRotation() * Vec3::forward();
         return std::atan2(-f.y, f.z) * kRad2Deg;
@@ -117,6 +130,103 @@ TEST_F(AnimatorTest, TimeScaleZeroFreezesThePose) {
     EXPECT_FLOAT_EQ(pitch(leftArm), before);
 }
 
+TEST(AnimatorSharingTest, FiguresOnOneClipAtOneTimeShowOneThingOnlyWhenTheyCameTheSameWay) {
+    // All four walk from 0.5 s on: A cross-fades from Idle, B from isheat3 (played at once), C from
+    // isheat3 played at 0.2 s, D starts at 0.5 s walking, with nothing to fade from.
+    Engine engine;
+    SceneObject* a = makePerson(engine, "A");
+    SceneObject* b = makePerson(engine, "B");
+    SceneObject* c = makePerson(engine, "C");
+    auto anim = [](SceneObject* o) { return o->GetComponent<Animator>(); };
+    anim(b)->Play("isheat3");
+    engine.stepSeconds(0.2);
+    anim(c)->Play("isheat3");
+    engine.stepSeconds(0.3);
+    for (SceneObject* o : {a, b, c}) anim(o)->SetTrigger("walk");
+    SceneObject* d = makePerson(engine, "D");
+    anim(d)->defaultState = "walk";
+    engine.stepSeconds(0.1);
+    SceneObject* all[] = {a, b, c, d};
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            EXPECT_NE(pose(all[i]), pose(all[j])) << all[i]->name() << all[j]->name();
+    engine.stepSeconds(0.3);  // the cross-fades are over
+    for (SceneObject* o : {b, c, d}) EXPECT_EQ(pose(o), pose(a)) << o->name();
+}
+
+// Figures nobody can see: the camera at the origin looks along +z (60 degrees high, 16:9).
+struct FigureCullingTest : ::testing::Test {
+    Engine engine;
+    Camera* camera = engine.CreateObject("Camera")->AddComponent<Camera>();
+};
+
+TEST_F(FigureCullingTest, FiguresOutOfViewAndFarAwayKeepTheirParts) {
+    const float edge = 45.74f * kDeg2Rad;  // the view's half width
+    struct Case {
+        const char* where;
+        Vec3 at;
+        bool posed;
+    };
+    const Case cases[] = {
+        {"in view, near", {0, 0, 10}, true},
+        {"in view, far", {0, 0, 120}, true},
+        {"behind, near", {0, 0, -20}, true},
+        {"beside, near", {20, 0, 2}, true},
+        {"behind, far", {0, 0, -40}, false},
+        {"beside, far", {60, 0, 0}, false},
+        {"just past the edge of the view, far (its shadow may show)",
+         {60 * std::sin(edge + 0.03f), 0, 60 * std::cos(edge + 0.03f)},
+         true},
+        {"well past the edge, far", {60 * std::sin(edge + 0.3f), 0, 60 * std::cos(edge + 0.3f)}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        SceneObject* figure = makePerson(engine, "Figure", c.at);
+        const std::vector<float> rest = pose(figure);
+        engine.stepFrames(2);
+        const std::vector<float> early = pose(figure);
+        engine.stepFrames(20);
+        EXPECT_EQ(pose(figure) != early, c.posed);
+        EXPECT_EQ(pose(figure) != rest, c.posed);
+        camera->setEnabled(false);  // no camera: nothing to judge by, every figure poses
+        engine.stepFrames(1);
+        EXPECT_NE(pose(figure), rest);
+        camera->setEnabled(true);
+        engine.Destroy(figure);
+        engine.stepFrames(1);
+    }
+}
+
+TEST_F(FigureCullingTest, AFigureComingBackIntoViewShowsThePoseOfThatMoment) {
+    SceneObject* seen = makePerson(engine, "Seen", {0, 0, 10});
+    SceneObject* away = makePerson(engine, "Away", {0, 0, -60});
+    engine.stepFrames(1);
+    const std::vector<float> rest = pose(away);
+    engine.stepSeconds(0.5);
+    for (SceneObject* f : {seen, away})
+        f->GetComponent<Animator>()->SetTrigger("walk");  // mid cross-fade below
+    engine.stepSeconds(0.1);
+    EXPECT_EQ(pose(away), rest);
+    away->transform().setLocalPosition({0, 0, 10});
+    engine.stepFrames(1);
+    EXPECT_EQ(pose(away), pose(seen));
+    EXPECT_NE(pose(away), rest);
+    // Out of view again, it keeps the pose it last showed; back in view it moves on with the other.
+    away->transform().setLocalPosition({0, 0, -60});
+    engine.stepFrames(1);
+    const std::vector<float> left = pose(away);
+    engine.stepSeconds(0.7);
+    EXPECT_EQ(pose(away), left);
+    away->transform().setLocalPosition({0, 0, 10});
+    engine.stepFrames(1);
+    EXPECT_EQ(pose(away), pose(seen));
+    // Switched off out of view, its parts go back to rest all the same.
+    away->transform().setLocalPosition({0, 0, -60});
+    engine.stepFrames(3);
+    away->GetComponent<Animator>()->setEnabled(false);
+    EXPECT_EQ(pose(away), rest);
+}
+
 TEST(PulseAnimatorTest, PulsesItsOwnScaleUntilSwitchedOff) {
     Engine engine;
     SceneObject* bar = engine.CreateObject("BusDamage");
@@ -132,6 +242,11 @@ TEST(PulseAnimatorTest, PulsesItsOwnScaleUntilSwitchedOff) {
     EXPECT_TRUE(anim->IsInState("Pulse"));
     EXPECT_GT(hi - lo, 0.1f);
     EXPECT_GE(lo, 2.0f - 1e-4f);  // it throbs outwards from its own size
+    // Out of the camera's view and far from it, it still throbs: only figures with parts rest.
+    engine.CreateObject("Camera")->AddComponent<Camera>()->transform().setLocalPosition({0, 0, 100});
+    Vec3 before = bar->transform().localScale();
+    engine.stepFrames(5);
+    EXPECT_NE(bar->transform().localScale(), before);
     anim->setEnabled(false);
     EXPECT_EQ(bar->transform().localScale(), (Vec3{2, 1, 1}));
 }
