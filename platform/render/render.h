@@ -482,7 +482,10 @@ public:
         float planes[6][4];
         Vec3 eye;
     };
-    const FigureView* figureView();
+    const FigureView* figureView() {
+        if (engine_.time().frameCount != figureViewFrame_) takeFigureView();
+        return hasFigureView_ ? &figureView_ : nullptr;
+    }
 
     const std::vector<MeshRenderer*>& meshRenderers() const { return meshes_; }
     const std::vector<Camera*>& cameras() const { return cameras_; }
@@ -504,6 +507,8 @@ public:
     void remove(ParticleSystem* p);
 
 private:
+    void takeFigureView();
+
     Engine& engine_;
     std::vector<MeshRenderer*> meshes_;
     std::vector<Camera*> cameras_;

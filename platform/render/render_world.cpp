@@ -58,18 +58,13 @@ Camera* RenderWorld::activeCamera() const {
     return best;
 }
 
-const RenderWorld::FigureView* RenderWorld::figureView() {
-    uint64_t frame = engine_.time().frameCount;
-    if (frame != figureViewFrame_) {
-        figureViewFrame_ = frame;
-        Camera* cam = activeCamera();
-        hasFigureView_ = cam != nullptr;
-        if (cam) {
-            render::detail::frustumPlanes(cam->projectionMatrix() * cam->viewMatrix(), figureView_.planes);
-            figureView_.eye = cam->transform().position();
-        }
-    }
-    return hasFigureView_ ? &figureView_ : nullptr;
+void RenderWorld::takeFigureView() {
+    figureViewFrame_ = engine_.time().frameCount;
+    Camera* cam = activeCamera();
+    hasFigureView_ = cam != nullptr;
+    if (!cam) return;
+    render::detail::frustumPlanes(cam->projectionMatrix() * cam->viewMatrix(), figureView_.planes);
+    figureView_.eye = cam->transform().position();
 }
 
 Light* RenderWorld::sun() const {
