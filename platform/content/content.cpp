@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -13,20 +14,25 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/content/detail/json_document.h"
+
 namespace bw {
 
 using json = nlohmann::json;
+using content::detail::JsonDocument;
+using content::detail::JsonValue;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string describe(const json& v) {
-    std::string s = v.dump();
+// A value as the file would show it, cut short.
+std::string describe(const JsonValue& v) {
+    std::string s = v.toJson().dump();
     if (s.size() > 60) s = s.substr(0, 57) + "...";
     return s;
 }
 
-std::string escapePointerToken(const std::string& t) {
+std::string escapePointerToken(std::string_view t) {
     std::string out;
     for (char c : t) {
         if (c == '~')
@@ -39,12 +45,39 @@ std::string escapePointerToken(const std::string& t) {
     return out;
 }
 
-// A reference or binding whose target is known only once the whole tree exists.
+// Where a value sits in its file: a chain up to the top (up == null), spelled out as a JSON pointer
+// only for a message or for a reference that waits for the second pass.
+struct Where {
+    const Where* up = nullptr;
+    std::string_view key;  // a member's name, unless element
+    size_t index = 0;
+    bool element = false;
+
+    Where member(std::string_view k) const { return {this, k, 0, false}; }
+    Where at(size_t i) const { return {this, {}, i, true}; }
+    void appendTo(std::string& out) const {
+        if (!up) return;
+        up->appendTo(out);
+        out += '/';
+        if (element)
+            out += std::to_string(index);
+        else
+            out += escapePointerToken(key);
+    }
+    std::string str() const {
+        std::string out;
+        appendTo(out);
+        return out;
+    }
+};
+
+// A reference or binding whose target is known only once the whole tree exists. The value lives in
+// the document being built, which outlives the build.
 struct PendingRef {
     FieldKind kind;
     const FieldInfo* field;
     void* address;
-    json value;
+    const JsonValue* value;
     std::string pointer;
     std::string base;  // path prefix the reference is relative to ("" for the file's top)
 };
@@ -95,7 +128,7 @@ std::string includeChain(const ObjectTemplate* t) {
 // A parsed template file; every instantiation builds a fresh tree from the document.
 class JsonTemplate : public ObjectTemplate {
 public:
-    JsonTemplate(ContentLibrary& lib, std::string path, std::string file, json doc)
+    JsonTemplate(ContentLibrary& lib, std::string path, std::string file, JsonDocument doc)
         : lib_(lib), file_(std::move(file)), doc_(std::move(doc)) {
         path_ = std::move(path);
     }
@@ -110,7 +143,7 @@ private:
     bool checked_ = false;
     ContentLibrary& lib_;
     std::string file_;
-    json doc_;
+    JsonDocument doc_;
 };
 
 class Builder {
@@ -124,100 +157,101 @@ public:
         throw ContentError("content error: " + file_ + ": " + (pointer.empty() ? "/" : pointer) + ": " +
                            what);
     }
+    [[noreturn]] void fail(const Where& at, const std::string& what) const { fail(at.str(), what); }
 
     // Builds one node (and its subtree) under parent; records paths relative to the file's top.
-    SceneObject* node(const json& n, Transform* parent, const std::string& pointer,
-                      const std::string& parentPath) {
-        if (!n.is_object()) fail(pointer, "expected an object (a scene object), got " + describe(n));
-        static const char* known[] = {"name",  "tag",      "layer",      "active",   "position", "rotation",
-                                      "scale", "template", "components", "children", "comment"};
-        for (auto it = n.begin(); it != n.end(); ++it) {
-            bool ok = false;
-            for (const char* k : known)
-                if (it.key() == k) ok = true;
-            if (!ok) fail(pointer + "/" + escapePointerToken(it.key()), "unknown key of a scene object");
+    SceneObject* node(const JsonValue& n, Transform* parent, const Where& at, const std::string& parentPath) {
+        if (!n.isObject()) fail(at, "expected an object (a scene object), got " + describe(n));
+        static constexpr std::string_view known[] = {"name",       "tag",      "layer",  "active",
+                                                     "position",   "rotation", "scale",  "template",
+                                                     "components", "children", "comment"};
+        for (const auto& m : n) {
+            if (std::find(std::begin(known), std::end(known), m.key) == std::end(known))
+                fail(at.member(m.key), "unknown key of a scene object");
         }
         SceneObject* o = nullptr;
         std::string name;
-        if (n.contains("template")) {
-            const json& t = n["template"];
-            if (!t.is_string()) fail(pointer + "/template", "expected a template path, got " + describe(t));
-            auto tpl = lib_.loadTemplate(t.get<std::string>());
-            if (!tpl) fail(pointer + "/template", "no template \"" + t.get<std::string>() + "\"");
+        const JsonValue* nameValue = n.find("name");
+        if (const JsonValue* t = n.find("template")) {
+            Where tAt = at.member("template");
+            if (!t->isString()) fail(tAt, "expected a template path, got " + describe(*t));
+            std::string tplPath(t->string());
+            auto tpl = lib_.loadTemplate(tplPath);
+            if (!tpl) fail(tAt, "no template \"" + tplPath + "\"");
             if (std::string chain = includeChain(tpl.get()); !chain.empty())
-                fail(pointer + "/template", "template includes itself: " + chain);
+                fail(tAt, "template includes itself: " + chain);
             if (tBuilding.size() >= kMaxTemplateNesting)
-                fail(pointer + "/template",
-                     "templates nested more than " + std::to_string(kMaxTemplateNesting) + " deep");
+                fail(tAt, "templates nested more than " + std::to_string(kMaxTemplateNesting) + " deep");
             o = tpl->build(engine_, parent);
-            if (!o)
-                fail(pointer + "/template", "the template \"" + t.get<std::string>() + "\" built nothing");
+            if (!o) fail(tAt, "the template \"" + tplPath + "\" built nothing");
             if (parent == top_) built_.push_back(o);
-            name = n.contains("name") ? str(n["name"], pointer + "/name") : o->name();
+            name = nameValue ? str(*nameValue, at.member("name")) : o->name();
             o->setName(name);
             std::string path = parentPath.empty() ? name : parentPath + "/" + name;
             registerTree(o, path);
         } else {
-            if (!n.contains("name")) fail(pointer, "a scene object needs a \"name\"");
-            name = str(n["name"], pointer + "/name");
+            if (!nameValue) fail(at, "a scene object needs a \"name\"");
+            name = str(*nameValue, at.member("name"));
             o = engine_.createUnbuilt(name, parent);
             if (parent == top_) built_.push_back(o);
             std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-            if (!paths_.count(path)) paths_[path] = o;
+            paths_.try_emplace(std::move(path), o);
         }
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-        if (n.contains("tag")) o->setTag(str(n["tag"], pointer + "/tag"));
-        if (n.contains("layer")) {
-            int l = integer(n["layer"], pointer + "/layer");
+        if (const JsonValue* v = n.find("tag")) o->setTag(str(*v, at.member("tag")));
+        if (const JsonValue* v = n.find("layer")) {
+            int l = integer(*v, at.member("layer"));
             if (l < 0 || l > 31)
-                fail(pointer + "/layer", "expected a layer from 0 to 31, got " + std::to_string(l));
+                fail(at.member("layer"), "expected a layer from 0 to 31, got " + std::to_string(l));
             o->setLayer(l);
         }
-        if (n.contains("active")) o->SetActive(boolean(n["active"], pointer + "/active"));
+        if (const JsonValue* v = n.find("active")) o->SetActive(boolean(*v, at.member("active")));
         Transform& tr = o->transform();
-        if (n.contains("position")) tr.setLocalPosition(vec3(n["position"], pointer + "/position"));
-        if (n.contains("rotation")) tr.setLocalEulerAngles(vec3(n["rotation"], pointer + "/rotation"));
-        if (n.contains("scale")) tr.setLocalScale(vec3(n["scale"], pointer + "/scale"));
-        if (n.contains("components")) {
-            const json& cs = n["components"];
-            if (!cs.is_array()) fail(pointer + "/components", "expected a list of components");
-            for (size_t i = 0; i < cs.size(); ++i)
-                component(o, cs[i], pointer + "/components/" + std::to_string(i), path);
+        if (const JsonValue* v = n.find("position")) tr.setLocalPosition(vec3(*v, at.member("position")));
+        if (const JsonValue* v = n.find("rotation")) tr.setLocalEulerAngles(vec3(*v, at.member("rotation")));
+        if (const JsonValue* v = n.find("scale")) tr.setLocalScale(vec3(*v, at.member("scale")));
+        if (const JsonValue* cs = n.find("components")) {
+            Where csAt = at.member("components");
+            if (!cs->isArray()) fail(csAt, "expected a list of components");
+            for (size_t i = 0; i < cs->size(); ++i) component(o, (*cs)[i], csAt.at(i), path);
         }
-        if (n.contains("children")) {
-            const json& ch = n["children"];
-            if (!ch.is_array()) fail(pointer + "/children", "expected a list of scene objects");
-            for (size_t i = 0; i < ch.size(); ++i)
-                node(ch[i], &o->transform(), pointer + "/children/" + std::to_string(i), path);
+        if (const JsonValue* ch = n.find("children")) {
+            Where chAt = at.member("children");
+            if (!ch->isArray()) fail(chAt, "expected a list of scene objects");
+            for (size_t i = 0; i < ch->size(); ++i) node((*ch)[i], &o->transform(), chAt.at(i), path);
         }
         return o;
     }
 
-    void component(SceneObject* o, const json& c, const std::string& pointer, const std::string& objPath) {
-        if (!c.is_object()) fail(pointer, "expected an object (a component), got " + describe(c));
-        if (!c.contains("type") || !c["type"].is_string()) fail(pointer, "a component needs a \"type\"");
-        std::string typeName = c["type"].get<std::string>();
+    void component(SceneObject* o, const JsonValue& c, const Where& at, const std::string& objPath) {
+        if (!c.isObject()) fail(at, "expected an object (a component), got " + describe(c));
+        const JsonValue* typeValue = c.find("type");
+        if (!typeValue || !typeValue->isString()) fail(at, "a component needs a \"type\"");
+        std::string_view typeName = typeValue->string();
         const ComponentType* type = lib_.registry().find(typeName);
-        if (!type) fail(pointer + "/type", "unknown component class \"" + typeName + "\"");
+        if (!type) fail(at.member("type"), "unknown component class \"" + std::string(typeName) + "\"");
         if (!type->create)
-            fail(pointer + "/type", "the component class \"" + typeName + "\" cannot be created");
+            fail(at.member("type"),
+                 "the component class \"" + std::string(typeName) + "\" cannot be created");
         Component* comp = o->addComponentOfType(*type);
-        for (auto it = c.begin(); it != c.end(); ++it) {
-            const std::string& key = it.key();
-            std::string p = pointer + "/" + escapePointerToken(key);
+        for (const auto& m : c) {
+            const std::string_view key = m.key;
             if (key == "type" || key == "comment") continue;
+            Where p = at.member(key);
             if (key == "enabled") {
-                comp->setEnabled(boolean(it.value(), p));
+                comp->setEnabled(boolean(m.value, p));
                 continue;
             }
             const FieldInfo* f = type->fields.find(key);
-            if (!f) fail(p, "the component class \"" + typeName + "\" has no field \"" + key + "\"");
-            value(*f, f->address(comp), it.value(), p, objPath);
+            if (!f)
+                fail(p, "the component class \"" + std::string(typeName) + "\" has no field \"" +
+                            std::string(key) + "\"");
+            value(*f, f->address(comp), m.value, p, objPath);
         }
     }
 
     // Sets one field from its JSON value; references wait for the second pass.
-    void value(const FieldInfo& f, void* addr, const json& v, const std::string& p, const std::string& base) {
+    void value(const FieldInfo& f, void* addr, const JsonValue& v, const Where& p, const std::string& base) {
         switch (f.kind) {
             case FieldKind::Int:
                 *static_cast<int*>(addr) = integer(v, p);
@@ -248,10 +282,10 @@ public:
                 *static_cast<Color*>(addr) = color(v, p);
                 break;
             case FieldKind::Enum: {
-                if (v.is_number_integer()) {
+                if (v.isInteger()) {
                     f.setEnum(addr, integer(v, p));
-                } else if (v.is_string()) {
-                    std::string s = v.get<std::string>();
+                } else if (v.isString()) {
+                    std::string_view s = v.string();
                     const EnumEntry* e = nullptr;
                     for (auto& en : f.enumEntries)
                         if (s == en.name) e = &en;
@@ -269,7 +303,7 @@ public:
             }
             case FieldKind::Template: {
                 auto* t = static_cast<TemplateRef*>(addr);
-                if (v.is_null()) {
+                if (v.isNull()) {
                     *t = {};
                     break;
                 }
@@ -282,35 +316,35 @@ public:
             case FieldKind::ObjectRef:
             case FieldKind::ComponentRef:
             case FieldKind::Event:
-                if (f.kind != FieldKind::Event && !v.is_null() && !v.is_string())
+                if (f.kind != FieldKind::Event && !v.isNull() && !v.isString())
                     fail(p, "expected a path to a scene object, got " + describe(v));
-                if (f.kind == FieldKind::Event && !v.is_array())
+                if (f.kind == FieldKind::Event && !v.isArray())
                     fail(p, "expected a list of \"path:method\" calls, got " + describe(v));
-                pending_.push_back({f.kind, &f, addr, v, p, base});
+                pending_.push_back({f.kind, &f, addr, &v, p.str(), base});
                 break;
             case FieldKind::List: {
-                if (!v.is_array()) fail(p, "expected a list, got " + describe(v));
+                if (!v.isArray()) fail(p, "expected a list, got " + describe(v));
                 f.listResize(addr, v.size());
                 for (size_t i = 0; i < v.size(); ++i)
-                    value(*f.element, f.listAt(addr, i), v[i], p + "/" + std::to_string(i), base);
+                    value(*f.element, f.listAt(addr, i), v[i], p.at(i), base);
                 break;
             }
             case FieldKind::Struct: {
-                if (!v.is_object()) fail(p, "expected an object, got " + describe(v));
-                for (auto it = v.begin(); it != v.end(); ++it) {
+                if (!v.isObject()) fail(p, "expected an object, got " + describe(v));
+                for (const auto& m : v) {
                     const FieldInfo* sf = nullptr;
                     for (auto& x : *f.structFields)
-                        if (x.name == it.key()) sf = &x;
-                    std::string sp = p + "/" + escapePointerToken(it.key());
-                    if (!sf) fail(sp, "unknown field \"" + it.key() + "\"");
-                    value(*sf, sf->address(addr), it.value(), sp, base);
+                        if (x.name == m.key) sf = &x;
+                    Where sp = p.member(m.key);
+                    if (!sf) fail(sp, "unknown field \"" + std::string(m.key) + "\"");
+                    value(*sf, sf->address(addr), m.value, sp, base);
                 }
                 break;
             }
         }
     }
 
-    SceneObject* lookup(const std::string& path) const {
+    SceneObject* lookup(std::string_view path) const {
         auto it = paths_.find(path);
         return it == paths_.end() ? nullptr : it->second;
     }
@@ -319,44 +353,45 @@ public:
         for (auto& r : pending_) {
             if (r.kind == FieldKind::ObjectRef) {
                 auto* ref = static_cast<Ref<SceneObject>*>(r.address);
-                if (r.value.is_null()) {
+                if (r.value->isNull()) {
                     ref->reset();
                     continue;
                 }
-                SceneObject* o = lookup(r.value.get<std::string>());
+                SceneObject* o = lookup(r.value->string());
                 if (!o)
                     fail(r.pointer,
-                         "expected a path to a scene object of this file, got " + describe(r.value));
+                         "expected a path to a scene object of this file, got " + describe(*r.value));
                 ref->set(o);
             } else if (r.kind == FieldKind::ComponentRef) {
-                if (r.value.is_null()) {
+                if (r.value->isNull()) {
                     r.field->bindComponent(r.address, nullptr);
                     continue;
                 }
-                SceneObject* o = lookup(r.value.get<std::string>());
+                SceneObject* o = lookup(r.value->string());
                 if (!o)
                     fail(r.pointer,
-                         "expected a path to a scene object of this file, got " + describe(r.value));
+                         "expected a path to a scene object of this file, got " + describe(*r.value));
                 if (!r.field->bindComponent(r.address, o)) {
                     std::string t = r.field->refTypeName;
                     auto pos = t.rfind("::");
                     if (pos != std::string::npos) t = t.substr(pos + 2);
-                    fail(r.pointer,
-                         "expected a path to an object with a " + t + " component, got " + describe(r.value));
+                    fail(r.pointer, "expected a path to an object with a " + t + " component, got " +
+                                        describe(*r.value));
                 }
             } else {
                 auto* ev = static_cast<Event*>(r.address);
                 ev->targets.clear();
-                for (size_t i = 0; i < r.value.size(); ++i) {
-                    const json& e = r.value[i];
+                for (size_t i = 0; i < r.value->size(); ++i) {
+                    const JsonValue& e = (*r.value)[i];
                     std::string p = r.pointer + "/" + std::to_string(i);
                     std::string call;
                     MethodArg arg;
-                    if (e.is_string()) {
-                        call = e.get<std::string>();
-                    } else if (e.is_object() && e.contains("call") && e["call"].is_string()) {
-                        call = e["call"].get<std::string>();
-                        if (e.contains("arg")) arg = methodArg(e["arg"], p + "/arg");
+                    const JsonValue* callValue = e.find("call");
+                    if (e.isString()) {
+                        call = e.string();
+                    } else if (callValue && callValue->isString()) {
+                        call = callValue->string();
+                        if (const JsonValue* a = e.find("arg")) arg = methodArg(*a, p + "/arg");
                     } else {
                         fail(p,
                              "expected \"path:method\" or {\"call\": \"path:method\", \"arg\": ...}, got " +
@@ -407,7 +442,7 @@ public:
     }
 
     void registerTree(SceneObject* o, const std::string& path) {
-        if (!paths_.count(path)) paths_[path] = o;
+        paths_.try_emplace(path, o);
         for (auto* c : o->transform().children())
             registerTree(&c->gameObject(), path + "/" + c->gameObject().name());
     }
@@ -415,46 +450,57 @@ public:
     std::vector<SceneObject*> built_;
 
 private:
-    std::string str(const json& v, const std::string& p) const {
-        if (!v.is_string()) fail(p, "expected a string, got " + describe(v));
-        return v.get<std::string>();
+    // The place of a list's element, for either form of a place.
+    static Where elementOf(const Where& p, size_t i) { return p.at(i); }
+    static std::string elementOf(const std::string& p, size_t i) { return p + "/" + std::to_string(i); }
+
+    template <class P>
+    std::string str(const JsonValue& v, const P& p) const {
+        if (!v.isString()) fail(p, "expected a string, got " + describe(v));
+        return std::string(v.string());
     }
-    int integer(const json& v, const std::string& p) const {
-        if (!v.is_number_integer()) fail(p, "expected a whole number, got " + describe(v));
+    template <class P>
+    int integer(const JsonValue& v, const P& p) const {
+        if (!v.isInteger()) fail(p, "expected a whole number, got " + describe(v));
         // Above the int64 range the value is held unsigned and would wrap when read signed.
-        bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t{INT32_MAX}
-                                           : v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+        bool fits = v.isUnsigned() ? v.uint64() <= uint64_t{INT32_MAX}
+                                   : v.int64() >= INT32_MIN && v.int64() <= INT32_MAX;
         if (!fits) fail(p, "expected a 32-bit whole number, got " + describe(v));
-        return static_cast<int>(v.get<int64_t>());
+        return static_cast<int>(v.int64());
     }
-    float number(const json& v, const std::string& p) const {
-        if (!v.is_number()) fail(p, "expected a number, got " + describe(v));
-        double d = v.get<double>();
+    template <class P>
+    float number(const JsonValue& v, const P& p) const {
+        if (!v.isNumber()) fail(p, "expected a number, got " + describe(v));
+        double d = v.number();
         if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
             fail(p, "expected a finite number of at most 3.4e38 either way, got " + describe(v));
         return static_cast<float>(d);
     }
-    bool boolean(const json& v, const std::string& p) const {
-        if (!v.is_boolean()) fail(p, "expected true or false, got " + describe(v));
-        return v.get<bool>();
+    template <class P>
+    bool boolean(const JsonValue& v, const P& p) const {
+        if (!v.isBool()) fail(p, "expected true or false, got " + describe(v));
+        return v.boolean();
     }
-    std::vector<float> floats(const json& v, const std::string& p, size_t min, size_t max) const {
-        if (!v.is_array() || v.size() < min || v.size() > max) {
+    // Two to four numbers; how many the list had goes to count.
+    std::array<float, 4> floats(const JsonValue& v, const Where& p, size_t min, size_t max,
+                                size_t* count = nullptr) const {
+        if (!v.isArray() || v.size() < min || v.size() > max) {
             std::string want =
                 min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max);
             fail(p, "expected a list of " + want + " numbers, got " + describe(v));
         }
-        std::vector<float> out;
-        for (size_t i = 0; i < v.size(); ++i) out.push_back(number(v[i], p + "/" + std::to_string(i)));
+        std::array<float, 4> out{};
+        for (size_t i = 0; i < v.size(); ++i) out[i] = number(v[i], elementOf(p, i));
+        if (count) *count = v.size();
         return out;
     }
-    Vec3 vec3(const json& v, const std::string& p) const {
+    Vec3 vec3(const JsonValue& v, const Where& p) const {
         auto a = floats(v, p, 3, 3);
         return {a[0], a[1], a[2]};
     }
-    Color color(const json& v, const std::string& p) const {
-        if (v.is_string()) {
-            std::string s = v.get<std::string>();
+    Color color(const JsonValue& v, const Where& p) const {
+        if (v.isString()) {
+            std::string_view s = v.string();
             auto hex = [&](size_t i) {
                 int x = 0;
                 for (size_t k = i; k < i + 2; ++k) {
@@ -473,21 +519,22 @@ private:
             if (s[0] != '#') fail(p, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + describe(v));
             return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
         }
-        auto a = floats(v, p, 3, 4);
-        return {a[0], a[1], a[2], a.size() == 4 ? a[3] : 1.0f};
+        size_t n = 0;
+        auto a = floats(v, p, 3, 4, &n);
+        return {a[0], a[1], a[2], n == 4 ? a[3] : 1.0f};
     }
-    MethodArg methodArg(const json& v, const std::string& p) const {
-        if (v.is_number_integer()) return MethodArg::ofInt(integer(v, p));
-        if (v.is_number()) return MethodArg::ofFloat(number(v, p));
-        if (v.is_boolean()) return MethodArg::ofBool(v.get<bool>());
-        if (v.is_string()) return MethodArg::ofString(v.get<std::string>());
+    MethodArg methodArg(const JsonValue& v, const std::string& p) const {
+        if (v.isInteger()) return MethodArg::ofInt(integer(v, p));
+        if (v.isNumber()) return MethodArg::ofFloat(number(v, p));
+        if (v.isBool()) return MethodArg::ofBool(v.boolean());
+        if (v.isString()) return MethodArg::ofString(std::string(v.string()));
         fail(p, "expected a number, true/false or a string, got " + describe(v));
     }
 
     ContentLibrary& lib_;
     Engine& engine_;
     std::string file_;
-    std::map<std::string, SceneObject*> paths_;
+    std::map<std::string, SceneObject*, std::less<>> paths_;
     std::vector<PendingRef> pending_;
     Transform* top_;
 };
@@ -498,7 +545,8 @@ SceneObject* JsonTemplate::buildTree(Transform* parent) {
     Builder b(lib_, file_, parent);
     SceneObject* root = nullptr;
     try {
-        root = b.node(doc_["root"], parent, "/root", "");
+        const Where top;
+        root = b.node(*doc_.root().find("root"), parent, top.member("root"), "");
         b.resolve();
     } catch (...) {
         tBuilding.pop_back();
@@ -560,13 +608,16 @@ std::optional<std::string> tooDeep(const std::string& text) {
     return std::nullopt;
 }
 
-// Every way a text can fail to be JSON the game reads gives the same message form.
-json parseText(const std::string& text, const std::string& label) {
+// Every way a text can fail to be JSON the game reads gives the same message form. Content files are
+// read in one pass (JsonDocument::readFast); a text outside what that reads (not JSON at all, \u escapes,
+// numbers past 64 bits, ...) goes through nlohmann::json, which also words the message.
+JsonDocument parseText(const std::string& text, const std::string& label) {
+    if (auto doc = JsonDocument::readFast(text, kMaxJsonDepth)) return std::move(*doc);
     if (auto at = tooDeep(text))
         throw ContentError("content error: " + label + ": " + *at + ": nested more than " +
                            std::to_string(kMaxJsonDepth) + " levels deep");
     try {
-        return json::parse(text);
+        return JsonDocument::fromJson(json::parse(text));
     } catch (const json::exception& e) {
         // e.what() reads "[json.exception.parse_error.101] parse error at line 1, ...": the part after the
         // tag.
@@ -579,7 +630,7 @@ json parseText(const std::string& text, const std::string& label) {
     }
 }
 
-json parseFile(const std::string& file, const std::string& label) {
+JsonDocument parseFile(const std::string& file, const std::string& label) {
     std::error_code ec;
     if (fs::is_directory(file, ec))
         throw ContentError("content error: " + label + ": is a folder, not a file");
@@ -588,6 +639,12 @@ json parseFile(const std::string& file, const std::string& label) {
     std::stringstream ss;
     ss << in.rdbuf();
     return parseText(ss.str(), label);
+}
+
+// A template's document: an object with a "root".
+void checkTemplate(const JsonDocument& doc, const std::string& label) {
+    if (!doc.root().isObject() || !doc.root().find("root"))
+        throw ContentError("content error: " + label + ": /root: a template file needs a \"root\" object");
 }
 
 }  // namespace
@@ -620,34 +677,33 @@ static std::string labelOf(const std::string& dir, const std::string& rel) {
 
 void ContentLibrary::install() {
     std::string rel = "scenes/index.json";
-    json idx = parseFile(dir_ + "/" + rel, labelOf(dir_, rel));
+    JsonDocument idx = parseFile(dir_ + "/" + rel, labelOf(dir_, rel));
     std::string label = labelOf(dir_, rel);
     auto fail = [&](const std::string& ptr, const std::string& what) {
         throw ContentError("content error: " + label + ": " + ptr + ": " + what);
     };
-    if (!idx.is_object() || !idx.contains("scenes") || !idx["scenes"].is_array())
-        fail("/scenes", "expected a list of scenes");
-    const json& list = idx["scenes"];
-    for (size_t i = 0; i < list.size(); ++i) {
-        const json& s = list[i];
+    const JsonValue* list = idx.root().find("scenes");
+    if (!list || !list->isArray()) fail("/scenes", "expected a list of scenes");
+    for (size_t i = 0; i < list->size(); ++i) {
+        const JsonValue& s = (*list)[i];
         std::string p = "/scenes/" + std::to_string(i);
-        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("file") ||
-            !s["file"].is_string())
+        const JsonValue* name = s.find("name");
+        const JsonValue* fileValue = s.find("file");
+        if (!name || !name->isString() || !fileValue || !fileValue->isString())
             fail(p, "expected {\"name\": ..., \"buildIndex\": ..., \"file\": ...}");
         int index = -1;
-        if (s.contains("buildIndex")) {
-            const json& bi = s["buildIndex"];
-            bool fits = bi.is_number_integer() && !bi.is_number_unsigned()
-                            ? bi.get<int64_t>() >= -1 && bi.get<int64_t>() <= INT32_MAX
-                            : bi.is_number_unsigned() && bi.get<uint64_t>() <= uint64_t{INT32_MAX};
-            if (!fits) fail(p + "/buildIndex", "expected a whole number >= 0, got " + describe(bi));
-            index = static_cast<int>(bi.get<int64_t>());
+        if (const JsonValue* bi = s.find("buildIndex")) {
+            bool fits = bi->isInteger() && !bi->isUnsigned()
+                            ? bi->int64() >= -1 && bi->int64() <= INT32_MAX
+                            : bi->isUnsigned() && bi->uint64() <= uint64_t{INT32_MAX};
+            if (!fits) fail(p + "/buildIndex", "expected a whole number >= 0, got " + describe(*bi));
+            index = static_cast<int>(bi->int64());
         }
-        std::string file = s["file"].get<std::string>();
+        std::string file(fileValue->string());
         if (file.find("..") != std::string::npos || (!file.empty() && file[0] == '/'))
             fail(p + "/file", "expected a path inside the content folder");
         if (!fs::exists(dir_ + "/" + file)) fail(p + "/file", "no file \"" + file + "\"");
-        engine_.addScene({s["name"].get<std::string>(), index,
+        engine_.addScene({std::string(name->string()), index,
                           [this, file](Engine& e) { atGameBoundary(e, [&] { buildSceneFile(file); }); }});
     }
     engine_.setTemplateLoader([this](std::string_view path) {
@@ -667,24 +723,25 @@ std::shared_ptr<ObjectTemplate> ContentLibrary::loadTemplate(std::string_view re
     std::string file = dir_ + "/" + rel;
     if (!fs::exists(file)) return nullptr;
     std::string label = labelOf(dir_, rel);
-    json doc = parseFile(file, label);
-    if (!doc.is_object() || !doc.contains("root"))
-        throw ContentError("content error: " + label + ": /root: a template file needs a \"root\" object");
+    JsonDocument doc = parseFile(file, label);
+    checkTemplate(doc, label);
     auto t = std::make_shared<JsonTemplate>(*this, path, label, std::move(doc));
     impl_->cache[path] = t;
     return t;
 }
 
-static std::vector<SceneObject*> buildScene(ContentLibrary& lib, const json& doc, const std::string& label) {
+static std::vector<SceneObject*> buildScene(ContentLibrary& lib, const JsonDocument& doc,
+                                            const std::string& label) {
     BuildScope scope;
     Builder b(lib, label, nullptr);
     std::vector<SceneObject*> roots;
     try {
-        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
-            b.fail("/objects", "a scene file needs a list \"objects\"");
-        const json& objs = doc["objects"];
-        for (size_t i = 0; i < objs.size(); ++i)
-            roots.push_back(b.node(objs[i], nullptr, "/objects/" + std::to_string(i), ""));
+        const JsonValue* objs = doc.root().find("objects");
+        if (!objs || !objs->isArray()) b.fail("/objects", "a scene file needs a list \"objects\"");
+        const Where top;
+        const Where objsAt = top.member("objects");
+        for (size_t i = 0; i < objs->size(); ++i)
+            roots.push_back(b.node((*objs)[i], nullptr, objsAt.at(i), ""));
         b.resolve();
     } catch (...) {
         b.abandon();
@@ -696,15 +753,14 @@ static std::vector<SceneObject*> buildScene(ContentLibrary& lib, const json& doc
 
 void ContentLibrary::buildSceneFile(const std::string& relativeFile) {
     std::string label = labelOf(dir_, relativeFile);
-    json doc = parseFile(dir_ + "/" + relativeFile, label);
+    JsonDocument doc = parseFile(dir_ + "/" + relativeFile, label);
     buildScene(*this, doc, label);
 }
 
 std::shared_ptr<ObjectTemplate> ContentLibrary::templateFromString(const std::string& text,
                                                                    const std::string& label) {
-    json doc = parseText(text, label);
-    if (!doc.is_object() || !doc.contains("root"))
-        throw ContentError("content error: " + label + ": /root: a template file needs a \"root\" object");
+    JsonDocument doc = parseText(text, label);
+    checkTemplate(doc, label);
     return std::make_shared<JsonTemplate>(*this, label, label, std::move(doc));
 }
 

@@ -3,7 +3,12 @@
 // button of the play scene is bound.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +21,7 @@
 #include "core/pieces/ObstacleController.h"
 #include "core/pieces/SavePoints.h"
 #include "platform/content/content.h"
+#include "platform/engine/hash.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle.h"
@@ -50,6 +56,125 @@ float alongRoute(const LevelRoute& route, bw::Vec3 p, float& off) {
     bw::Vec3 q = route.pointAt(along);
     off = bw::distance(bw::Vec3{p.x, 0, p.z}, bw::Vec3{q.x, 0, q.z});
     return along;
+}
+
+// What a build made, bit for bit: every object depth first (name, tag, layer, active flag, world
+// placement, local scale), its components (class, enabled) and every field's value; a reference is
+// the number of the object or component it points at within the tree.
+class BuildPrint {
+public:
+    explicit BuildPrint(const bw::SceneObject& root) {
+        number(root);
+        object(root);
+    }
+    uint64_t value() const { return h_; }
+
+private:
+    void number(const bw::SceneObject& o) {
+        index_.emplace(&o, index_.size());
+        for (auto& c : o.components()) index_.emplace(c.get(), index_.size());
+        for (auto* ch : o.transform().children()) number(ch->gameObject());
+    }
+    void bytes(const void* p, size_t n) { h_ = bw::hashBytes(p, n, h_); }
+    template <class T>
+    void plain(const T& v) {
+        bytes(&v, sizeof v);
+    }
+    void text(std::string_view s) {
+        plain(s.size());
+        bytes(s.data(), s.size());
+    }
+    void target(const bw::Object* o) {
+        auto it = index_.find(o);
+        plain(o == nullptr ? size_t{0} : it == index_.end() ? size_t{1} : it->second + 2);
+    }
+    void object(const bw::SceneObject& o) {
+        text(o.name());
+        text(o.tag());
+        plain(o.layer());
+        plain(o.activeSelf());
+        plain(o.transform().position());
+        plain(o.transform().rotation());
+        plain(o.transform().localScale());
+        for (auto& c : o.components()) {
+            text(c->type().name);
+            plain(c->enabled());
+            for (const bw::FieldInfo& f : c->type().fields.all()) {
+                text(f.name);
+                field(f, f.address(c.get()));
+            }
+        }
+        plain(o.transform().children().size());
+        for (auto* ch : o.transform().children()) object(ch->gameObject());
+    }
+    void field(const bw::FieldInfo& f, void* at) {
+        switch (f.kind) {
+            case bw::FieldKind::Int:
+                plain(*static_cast<int*>(at));
+                break;
+            case bw::FieldKind::Float:
+                plain(*static_cast<float*>(at));
+                break;
+            case bw::FieldKind::Bool:
+                plain(*static_cast<bool*>(at));
+                break;
+            case bw::FieldKind::String:
+                text(*static_cast<std::string*>(at));
+                break;
+            case bw::FieldKind::Vec2:
+                plain(*static_cast<bw::Vec2*>(at));
+                break;
+            case bw::FieldKind::Vec3:
+                plain(*static_cast<bw::Vec3*>(at));
+                break;
+            case bw::FieldKind::Vec4:
+                plain(*static_cast<bw::Vec4*>(at));
+                break;
+            case bw::FieldKind::Color:
+                plain(*static_cast<bw::Color*>(at));
+                break;
+            case bw::FieldKind::Enum:
+                plain(f.getEnum(at));
+                break;
+            case bw::FieldKind::Template:
+                text(static_cast<bw::TemplateRef*>(at)->path);
+                break;
+            case bw::FieldKind::ObjectRef:
+            case bw::FieldKind::ComponentRef:
+                target(static_cast<bw::RefBase*>(at)->object());
+                break;
+            case bw::FieldKind::Event:
+                for (const auto& t : static_cast<bw::Event*>(at)->targets) {
+                    target(t.component.object());
+                    text(t.method ? t.method->name : "");
+                    plain(t.arg.kind);
+                    plain(t.arg.i);
+                    plain(t.arg.f);
+                    plain(t.arg.b);
+                    text(t.arg.s);
+                    target(t.arg.object);
+                }
+                break;
+            case bw::FieldKind::List: {
+                size_t n = f.listSize(at);
+                plain(n);
+                for (size_t i = 0; i < n; ++i) field(*f.element, f.listAt(at, i));
+                break;
+            }
+            case bw::FieldKind::Struct:
+                for (const bw::FieldInfo& sf : *f.structFields) field(sf, sf.address(at));
+                break;
+        }
+    }
+    std::map<const bw::Object*, size_t> index_;
+    uint64_t h_ = bw::kHashStart;
+};
+
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }
 
 }  // namespace
@@ -140,6 +265,34 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelFile, ::testing::Range(0, 12),
                          [](const ::testing::TestParamInfo<int>& caseInfo) {
                              return levelName(caseInfo.param);
                          });
+
+// Content files are read in one pass; a text that pass does not take goes through nlohmann::json. Every
+// template of the game (the levels, the buses, ...) builds the same either way. A byte order mark in
+// front is what sends a file the second way (nlohmann skips it).
+TEST_F(ContentWorld, EveryTemplateBuildsTheSameFromEitherReader) {
+    const std::filesystem::path dir = content->dir();
+    size_t levels = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        const std::filesystem::path rel = std::filesystem::relative(entry.path(), dir);
+        const std::string top = rel.begin()->string();
+        if (entry.path().extension() != ".json" || top == "scenes" || top == "services" || top == "store")
+            continue;
+        const std::string text = readText(entry.path());
+        const std::string label = rel.string();
+        uint64_t prints[2] = {};
+        for (int way = 0; way < 2; ++way) {
+            auto t = content->templateFromString(way == 0 ? text : "\xEF\xBB\xBF" + text, label);
+            ASSERT_TRUE(t) << label;
+            bw::SceneObject* root = t->build(engine, nullptr);
+            ASSERT_TRUE(root) << label;
+            prints[way] = BuildPrint(*root).value();
+            engine.DestroyImmediate(root);
+        }
+        EXPECT_EQ(prints[0], prints[1]) << label;
+        if (rel.parent_path() == "Levels") ++levels;
+    }
+    EXPECT_EQ(levels, 12u);
+}
 
 TEST_F(ContentWorld, EveryCoursePieceIsUsedInSomeLevel) {
     std::set<std::string> types, names, tags, obstacles;
