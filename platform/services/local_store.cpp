@@ -141,12 +141,17 @@ LocalStore::LocalStore(Engine& engine, StoreOptions options) : engine_(engine), 
     auto db = std::make_unique<Db>();
     if (sqlite3_open_v2(dbPath_.c_str(), &db->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
             SQLITE_OK ||
-        !db->exec("PRAGMA journal_mode=WAL") || !db->exec("PRAGMA synchronous=FULL") ||
+        !db->exec("PRAGMA journal_mode=WAL") ||
         // Every commit is synced into the -wal: an exit need not fold it into the file.
         sqlite3_db_config(db->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK ||
         !db->exec("PRAGMA busy_timeout=2000") ||
+        // The empty table needs no sync of its own (three at the first launch): a power cut that loses
+        // it loses no receipt, and the next launch makes it again. The first receipt's commit syncs
+        // the -wal with everything before it.
+        !db->exec("PRAGMA synchronous=NORMAL") ||
         !db->exec("CREATE TABLE IF NOT EXISTS receipts (transaction_id TEXT PRIMARY KEY, product_id TEXT NOT "
-                  "NULL, state INTEGER NOT NULL, created INTEGER NOT NULL)")) {
+                  "NULL, state INTEGER NOT NULL, created INTEGER NOT NULL)") ||
+        !db->exec("PRAGMA synchronous=FULL")) {
         engine_.log().error("Store: cannot open the receipts " + dbPath_ + ": " +
                             (db->db ? sqlite3_errmsg(db->db) : "out of memory") +
                             "; purchases stay off and the file is left as it is");

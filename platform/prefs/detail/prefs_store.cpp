@@ -308,10 +308,13 @@ OpenResult::Status PrefsStore::check(std::string& reason) {
         return fail(reason, "reading the schema");
 
     if (appId == 0 && version == 0 && objects == 0) {
-        // A new or empty file: make the store. WAL first, outside any transaction.
+        // A new or empty file: make the store. WAL first, outside any transaction. The table is made
+        // with the synchronous level every later commit has (configure): a power cut that loses it
+        // leaves an empty file, which the next launch makes into the store again; synced, it cost
+        // three more disk syncs at the first launch.
         std::string mode;
         if (!query("PRAGMA journal_mode = WAL", nullptr, &mode)) return fail(reason, "switching to WAL");
-        if (!exec(kCreateSchema)) {
+        if (!exec("PRAGMA synchronous = NORMAL") || !exec(kCreateSchema)) {
             S s = fail(reason, "creating the settings table");
             exec("ROLLBACK");
             return s;
