@@ -634,11 +634,28 @@ JsonDocument parseFile(const std::string& file, const std::string& label) {
     std::error_code ec;
     if (fs::is_directory(file, ec))
         throw ContentError("content error: " + label + ": is a folder, not a file");
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) throw ContentError("content error: " + label + ": cannot read the file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseText(ss.str(), label);
+    std::string text;
+    std::streamoff size = in.tellg();
+    if (size > 0) {
+        // One read of the whole file; a file that changed size meanwhile is read to its end as before.
+        text.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        in.read(text.data(), size);
+        text.resize(static_cast<size_t>(in.gcount()));
+        if (in.gcount() == size && in.peek() != std::char_traits<char>::eof()) {
+            std::stringstream rest;
+            rest << in.rdbuf();
+            text += rest.str();
+        }
+    } else {
+        std::stringstream ss;
+        in.seekg(0);
+        ss << in.rdbuf();
+        text = ss.str();
+    }
+    return parseText(text, label);
 }
 
 // A template's document: an object with a "root".

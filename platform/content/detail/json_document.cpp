@@ -15,7 +15,29 @@ constexpr size_t kBlockBytes = 64 * 1024;
 // Digits of a whole number read here; longer ones may not fit 64 bits and are left to nlohmann.
 constexpr size_t kMaxDigits = 18;
 
-bool lessKey(const JsonMember& a, const JsonMember& b) { return a.key < b.key; }
+// std::string_view's order (bytes as unsigned char), without a call for names of a few letters.
+inline bool keyLess(std::string_view a, std::string_view b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    return a.size() < b.size();
+}
+
+bool lessKey(const JsonMember& a, const JsonMember& b) { return keyLess(a.key, b.key); }
+
+// Members in nlohmann's order (by name); most objects have a handful, where insertion is quickest.
+void sortMembers(JsonMember* first, JsonMember* last) {
+    if (last - first > 16) {
+        std::sort(first, last, lessKey);
+        return;
+    }
+    for (JsonMember* i = first + 1; i < last; ++i) {
+        JsonMember m = *i;
+        JsonMember* j = i;
+        for (; j > first && keyLess(m.key, (j - 1)->key); --j) *j = *(j - 1);
+        *j = m;
+    }
+}
 
 }  // namespace
 
@@ -65,8 +87,8 @@ const JsonValue* JsonValue::find(std::string_view key) const {
     if (kind_ != Kind::Object) return nullptr;
     const JsonMember* first = members_;
     const JsonMember* last = members_ + size_;
-    auto it =
-        std::lower_bound(first, last, key, [](const JsonMember& m, std::string_view k) { return m.key < k; });
+    auto it = std::lower_bound(first, last, key,
+                               [](const JsonMember& m, std::string_view k) { return keyLess(m.key, k); });
     return it != last && it->key == key ? &it->value : nullptr;
 }
 
@@ -134,6 +156,12 @@ JsonDocument::~JsonDocument() = default;
 JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 
+void JsonDocument::reserve(size_t bytes) {
+    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
+    free_ = blocks_.back().get();
+    left_ = bytes;
+}
+
 char* JsonDocument::allocate(size_t bytes, size_t align) {
     size_t pad = (align - reinterpret_cast<uintptr_t>(free_) % align) % align;
     if (!free_ || pad + bytes > left_) {
@@ -149,12 +177,13 @@ char* JsonDocument::allocate(size_t bytes, size_t align) {
     return at;
 }
 
-// One pass over the text; every value's children wait on a shared stack until their list closes and
-// then move into the document's blocks in one piece.
+// One pass over the document's own copy of the text; every value's children wait on a shared stack
+// until their list closes and then move into the document's blocks in one piece. Strings are read in
+// place: they point into the copy, their escapes undone where they stand (never longer than the text).
 class FastReader {
 public:
-    FastReader(std::string_view text, size_t maxDepth, JsonDocument& doc)
-        : p_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth), doc_(doc) {}
+    FastReader(char* text, size_t size, size_t maxDepth, JsonDocument& doc)
+        : p_(text), end_(text + size), maxDepth_(maxDepth), doc_(doc) {}
 
     bool run() {
         skipSpace();
@@ -206,10 +235,10 @@ private:
         }
     }
 
-    // The string's bytes copied into the document, escapes undone.
+    // The string where it stands in the text, escapes undone in place.
     bool string(std::string_view& out) {
         ++p_;
-        const char* start = p_;
+        char* start = p_;
         while (p_ != end_) {
             auto c = static_cast<unsigned char>(*p_);
             if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
@@ -217,22 +246,21 @@ private:
         }
         if (p_ == end_) return false;
         if (*p_ == '"') {
-            out = copy(start, static_cast<size_t>(p_ - start));
+            out = {start, static_cast<size_t>(p_ - start)};
             ++p_;
             return true;
         }
-        scratch_.assign(start, p_);
+        char* w = p_;
         while (p_ != end_) {
             auto c = static_cast<unsigned char>(*p_);
             if (c == '"') {
-                out = copy(scratch_.data(), scratch_.size());
+                out = {start, static_cast<size_t>(w - start)};
                 ++p_;
                 return true;
             }
             if (c < 0x20 || c >= 0x80) return false;
             if (c != '\\') {
-                scratch_ += static_cast<char>(c);
-                ++p_;
+                *w++ = *p_++;
                 continue;
             }
             if (++p_ == end_) return false;
@@ -240,22 +268,22 @@ private:
                 case '"':
                 case '\\':
                 case '/':
-                    scratch_ += *p_;
+                    *w++ = *p_;
                     break;
                 case 'b':
-                    scratch_ += '\b';
+                    *w++ = '\b';
                     break;
                 case 'f':
-                    scratch_ += '\f';
+                    *w++ = '\f';
                     break;
                 case 'n':
-                    scratch_ += '\n';
+                    *w++ = '\n';
                     break;
                 case 'r':
-                    scratch_ += '\r';
+                    *w++ = '\r';
                     break;
                 case 't':
-                    scratch_ += '\t';
+                    *w++ = '\t';
                     break;
                 default:
                     return false;  // \u and anything else
@@ -263,13 +291,6 @@ private:
             ++p_;
         }
         return false;
-    }
-
-    std::string_view copy(const char* s, size_t n) {
-        if (n == 0) return {};
-        char* at = doc_.allocate(n, 1);
-        std::memcpy(at, s, n);
-        return {at, n};
     }
 
     static bool digit(char c) { return c >= '0' && c <= '9'; }
@@ -392,7 +413,7 @@ private:
             }
         }
         auto first = members_.begin() + static_cast<ptrdiff_t>(base);
-        std::sort(first, members_.end(), lessKey);
+        sortMembers(members_.data() + base, members_.data() + members_.size());
         // A name given twice: nlohmann keeps the last value; left to it.
         if (std::adjacent_find(first, members_.end(), [](const JsonMember& a, const JsonMember& b) {
                 return a.key == b.key;
@@ -408,13 +429,12 @@ private:
         return true;
     }
 
-    const char* p_;
-    const char* end_;
+    char* p_;
+    char* end_;
     size_t maxDepth_;
     JsonDocument& doc_;
     std::vector<JsonValue> items_;
     std::vector<JsonMember> members_;
-    std::string scratch_;
 
     friend class JsonDocument;
     static void fill(JsonDocument& doc, JsonValue& out, const nlohmann::json& j);
@@ -423,7 +443,11 @@ private:
 std::optional<JsonDocument> JsonDocument::readFast(std::string_view text, size_t maxDepth) {
     if (text.size() >= UINT32_MAX) return std::nullopt;
     JsonDocument doc;
-    FastReader reader(text, maxDepth, doc);
+    // The copy of the text and, after it, room for about as many values as a content file has.
+    doc.reserve(text.size() * 3 + kBlockBytes);
+    char* copy = doc.allocate(text.size(), 1);
+    if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+    FastReader reader(copy, text.size(), maxDepth, doc);
     if (!reader.run()) return std::nullopt;
     return doc;
 }

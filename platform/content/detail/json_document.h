@@ -90,6 +90,8 @@ public:
 
 private:
     friend class FastReader;
+    // A fresh block of this size for the allocations that follow.
+    void reserve(size_t bytes);
     char* allocate(size_t bytes, size_t align);
     std::vector<std::unique_ptr<std::byte[]>> blocks_;
     std::byte* free_ = nullptr;
