@@ -41,44 +41,24 @@ void sortMembers(JsonMember* first, JsonMember* last) {
 
 }  // namespace
 
-int64_t JsonValue::int64() const {
+// A number as T, cast as nlohmann's get<T>() casts it.
+template <class T>
+T JsonValue::as() const {
     switch (kind_) {
         case Kind::Integer:
-            return i_;
+            return static_cast<T>(i_);
         case Kind::Unsigned:
-            return static_cast<int64_t>(u_);
+            return static_cast<T>(u_);
         case Kind::Float:
-            return static_cast<int64_t>(d_);
+            return static_cast<T>(d_);
         default:
-            return 0;
+            return T{};
     }
 }
 
-uint64_t JsonValue::uint64() const {
-    switch (kind_) {
-        case Kind::Integer:
-            return static_cast<uint64_t>(i_);
-        case Kind::Unsigned:
-            return u_;
-        case Kind::Float:
-            return static_cast<uint64_t>(d_);
-        default:
-            return 0;
-    }
-}
-
-double JsonValue::number() const {
-    switch (kind_) {
-        case Kind::Integer:
-            return static_cast<double>(i_);
-        case Kind::Unsigned:
-            return static_cast<double>(u_);
-        case Kind::Float:
-            return d_;
-        default:
-            return 0;
-    }
-}
+int64_t JsonValue::int64() const { return as<int64_t>(); }
+uint64_t JsonValue::uint64() const { return as<uint64_t>(); }
+double JsonValue::number() const { return as<double>(); }
 
 const JsonMember* JsonValue::begin() const { return kind_ == Kind::Object ? members_ : nullptr; }
 const JsonMember* JsonValue::end() const { return kind_ == Kind::Object ? members_ + size_ : nullptr; }

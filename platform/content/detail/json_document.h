@@ -53,6 +53,8 @@ public:
 private:
     friend class JsonDocument;
     friend class FastReader;
+    template <class T>
+    T as() const;
     Kind kind_ = Kind::Null;
     bool b_ = false;
     uint32_t size_ = 0;
