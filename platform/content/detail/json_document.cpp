@@ -328,30 +328,40 @@ private:
         return true;
     }
 
+    // The elements of a list up to its closing bracket, each read (and kept) by element().
+    template <class F>
+    bool elements(char close, F&& element) {
+        ++p_;
+        skipSpace();
+        if (p_ != end_ && *p_ == close) {
+            ++p_;
+            return true;
+        }
+        for (;;) {
+            if (!element()) return false;
+            skipSpace();
+            if (p_ == end_) return false;
+            if (*p_ == ',') {
+                ++p_;
+                skipSpace();
+                continue;
+            }
+            if (*p_ != close) return false;
+            ++p_;
+            return true;
+        }
+    }
+
     bool array(JsonValue& out, size_t depth) {
         if (depth > maxDepth_) return false;
-        ++p_;
         size_t base = items_.size();
-        skipSpace();
-        if (p_ != end_ && *p_ == ']') {
-            ++p_;
-        } else {
-            for (;;) {
-                JsonValue v;
-                if (!value(v, depth)) return false;
-                items_.push_back(v);
-                skipSpace();
-                if (p_ == end_) return false;
-                if (*p_ == ',') {
-                    ++p_;
-                    skipSpace();
-                    continue;
-                }
-                if (*p_ != ']') return false;
-                ++p_;
-                break;
-            }
-        }
+        bool ok = elements(']', [&] {
+            JsonValue v;
+            if (!value(v, depth)) return false;
+            items_.push_back(v);
+            return true;
+        });
+        if (!ok) return false;
         size_t n = items_.size() - base;
         out.kind_ = JsonValue::Kind::Array;
         out.size_ = static_cast<uint32_t>(n);
@@ -364,34 +374,20 @@ private:
 
     bool object(JsonValue& out, size_t depth) {
         if (depth > maxDepth_) return false;
-        ++p_;
         size_t base = members_.size();
-        skipSpace();
-        if (p_ != end_ && *p_ == '}') {
+        bool ok = elements('}', [&] {
+            if (p_ == end_ || *p_ != '"') return false;
+            JsonMember m;
+            if (!string(m.key)) return false;
+            skipSpace();
+            if (p_ == end_ || *p_ != ':') return false;
             ++p_;
-        } else {
-            for (;;) {
-                if (p_ == end_ || *p_ != '"') return false;
-                JsonMember m;
-                if (!string(m.key)) return false;
-                skipSpace();
-                if (p_ == end_ || *p_ != ':') return false;
-                ++p_;
-                skipSpace();
-                if (!value(m.value, depth)) return false;
-                members_.push_back(m);
-                skipSpace();
-                if (p_ == end_) return false;
-                if (*p_ == ',') {
-                    ++p_;
-                    skipSpace();
-                    continue;
-                }
-                if (*p_ != '}') return false;
-                ++p_;
-                break;
-            }
-        }
+            skipSpace();
+            if (!value(m.value, depth)) return false;
+            members_.push_back(m);
+            return true;
+        });
+        if (!ok) return false;
         auto first = members_.begin() + static_cast<ptrdiff_t>(base);
         sortMembers(members_.data() + base, members_.data() + members_.size());
         // A name given twice: nlohmann keeps the last value; left to it.
