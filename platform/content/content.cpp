@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <type_traits>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -162,17 +163,33 @@ public:
     // Builds one node (and its subtree) under parent; records paths relative to the file's top.
     SceneObject* node(const JsonValue& n, Transform* parent, const Where& at, const std::string& parentPath) {
         if (!n.isObject()) fail(at, "expected an object (a scene object), got " + describe(n));
+        // The node's members by name, found in one pass; a name a node does not have is an error.
+        enum Key {
+            kName,
+            kTag,
+            kLayer,
+            kActive,
+            kPosition,
+            kRotation,
+            kScale,
+            kTemplate,
+            kComponents,
+            kChildren,
+            kKeys
+        };
         static constexpr std::string_view known[] = {"name",       "tag",      "layer",  "active",
                                                      "position",   "rotation", "scale",  "template",
                                                      "components", "children", "comment"};
+        const JsonValue* given[kKeys + 1] = {};
         for (const auto& m : n) {
-            if (std::find(std::begin(known), std::end(known), m.key) == std::end(known))
-                fail(at.member(m.key), "unknown key of a scene object");
+            const std::string_view* k = std::find(std::begin(known), std::end(known), m.key);
+            if (k == std::end(known)) fail(at.member(m.key), "unknown key of a scene object");
+            given[k - std::begin(known)] = &m.value;
         }
         SceneObject* o = nullptr;
         std::string name;
-        const JsonValue* nameValue = n.find("name");
-        if (const JsonValue* t = n.find("template")) {
+        const JsonValue* nameValue = given[kName];
+        if (const JsonValue* t = given[kTemplate]) {
             Where tAt = at.member("template");
             if (!t->isString()) fail(tAt, "expected a template path, got " + describe(*t));
             std::string tplPath(t->string());
@@ -198,24 +215,24 @@ public:
             paths_.try_emplace(std::move(path), o);
         }
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-        if (const JsonValue* v = n.find("tag")) o->setTag(str(*v, at.member("tag")));
-        if (const JsonValue* v = n.find("layer")) {
+        if (const JsonValue* v = given[kTag]) o->setTag(str(*v, at.member("tag")));
+        if (const JsonValue* v = given[kLayer]) {
             int l = integer(*v, at.member("layer"));
             if (l < 0 || l > 31)
                 fail(at.member("layer"), "expected a layer from 0 to 31, got " + std::to_string(l));
             o->setLayer(l);
         }
-        if (const JsonValue* v = n.find("active")) o->SetActive(boolean(*v, at.member("active")));
+        if (const JsonValue* v = given[kActive]) o->SetActive(boolean(*v, at.member("active")));
         Transform& tr = o->transform();
-        if (const JsonValue* v = n.find("position")) tr.setLocalPosition(vec3(*v, at.member("position")));
-        if (const JsonValue* v = n.find("rotation")) tr.setLocalEulerAngles(vec3(*v, at.member("rotation")));
-        if (const JsonValue* v = n.find("scale")) tr.setLocalScale(vec3(*v, at.member("scale")));
-        if (const JsonValue* cs = n.find("components")) {
+        if (const JsonValue* v = given[kPosition]) tr.setLocalPosition(vec3(*v, at.member("position")));
+        if (const JsonValue* v = given[kRotation]) tr.setLocalEulerAngles(vec3(*v, at.member("rotation")));
+        if (const JsonValue* v = given[kScale]) tr.setLocalScale(vec3(*v, at.member("scale")));
+        if (const JsonValue* cs = given[kComponents]) {
             Where csAt = at.member("components");
             if (!cs->isArray()) fail(csAt, "expected a list of components");
             for (size_t i = 0; i < cs->size(); ++i) component(o, (*cs)[i], csAt.at(i), path);
         }
-        if (const JsonValue* ch = n.find("children")) {
+        if (const JsonValue* ch = given[kChildren]) {
             Where chAt = at.member("children");
             if (!ch->isArray()) fail(chAt, "expected a list of scene objects");
             for (size_t i = 0; i < ch->size(); ++i) node((*ch)[i], &o->transform(), chAt.at(i), path);
@@ -534,7 +551,12 @@ private:
     ContentLibrary& lib_;
     Engine& engine_;
     std::string file_;
-    std::map<std::string, SceneObject*, std::less<>> paths_;
+    // Paths share long beginnings ("L3/Town/Block2/..."): hashed, not compared a dozen times each.
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, SceneObject*, PathHash, std::equal_to<>> paths_;
     std::vector<PendingRef> pending_;
     Transform* top_;
 };
