@@ -84,13 +84,22 @@ void GameApp::setUp(const char* argv0) {
     installPlatform(e, ps);
     Autopilot::install(e);
 
+    content_ = std::make_unique<bw::ContentLibrary>(e, registry_, contentDir);
+    content_->install();
+    // The first scene's file and the level's templates are read on threads while the settings and
+    // the stores open (their disk syncs are most of that time).
+    if (playScene())
+        content_->readAhead(LevelRun::templatesOf(opts_.level.value_or(0), opts_.bus.value_or(0)),
+                            {"Brindlewick"});
+    else if (opts_.scene.empty())
+        if (const bw::SceneEntry* first = e.sceneByIndex(0))
+            content_->readAhead({}, {first->name, "MainMenu"});
+
     auto& prefsSystem = bw::PrefsSystem::install(e, dataDir);
     PlayerPrefs::bind(&prefsSystem.prefs());
     for (const std::string& line : GameEnum::clampStoredProgress())
         e.log().warning("stored progress: " + line);
 
-    content_ = std::make_unique<bw::ContentLibrary>(e, registry_, contentDir);
-    content_->install();
     installServices(dataDir, contentDir);
 
     // The online services: the embedded backend unless services.json names hosted ones.
@@ -179,12 +188,11 @@ int GameApp::run(const char* argv0) {
         bw::Engine& e = *engine_;
         bool ok;
         if (opts_.autopilot) Autopilot::enabled = true;
-        bool playScene = opts_.scene == "Brindlewick" || opts_.scene == "2";
-        if ((opts_.level || opts_.bus) && !playScene) {
+        if ((opts_.level || opts_.bus) && !playScene()) {
             std::fprintf(stderr, "brindlewick: --level and --bus go with --scene Brindlewick\n");
             return 2;
         }
-        if (playScene && !LevelRun::prepare(e, opts_.level.value_or(0), opts_.bus.value_or(0))) {
+        if (playScene() && !LevelRun::prepare(e, opts_.level.value_or(0), opts_.bus.value_or(0))) {
             std::fprintf(stderr, "brindlewick: cannot prepare level %d with bus %d\n",
                          opts_.level.value_or(0), opts_.bus.value_or(0));
             return 1;

@@ -33,6 +33,8 @@ public:
 
 private:
     void setUp(const char* argv0);
+    // The run opens the play scene on its own (--scene Brindlewick, or its build index 2).
+    bool playScene() const { return opts_.scene == "Brindlewick" || opts_.scene == "2"; }
     void installServices(const std::string& dataDir, const std::string& contentDir);
     void loop();
     // Commits what is pending; on failure says so on stderr ("progress not saved: disk full").

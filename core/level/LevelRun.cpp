@@ -1,15 +1,27 @@
 #include "LevelRun.h"
 
+#include <algorithm>
+
 #include "core/level/CurrentSelection.h"
 #include "core/progress/GameEnum.h"
 #include "core/level/M_GameManager.h"
 #include "core/progress/PlayerPrefs.h"
 #include "online/firebase/Firebase_Manager_bs.h"
 
+namespace {
+
+std::string busTemplate(int bus) { return "Buses/B" + std::to_string(std::max(bus, 0) + 1); }
+
+}  // namespace
+
+std::vector<std::string> LevelRun::templatesOf(int level, int bus) {
+    return {busTemplate(bus), "Levels/L" + std::to_string(std::max(level, 0) + 1)};
+}
+
 bool LevelRun::prepare(bw::Engine& engine, int level, int bus) {
     if (level < 0) level = 0;
     if (bus < 0) bus = 0;
-    const std::string path = "Buses/B" + std::to_string(bus + 1);
+    const std::string path = busTemplate(bus);
     bw::TemplateRef busTemplate = engine.Load(path);
     if (!busTemplate) {
         engine.log().error("no bus template \"" + path + "\": the play scene cannot start on its own");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine.h"
 
@@ -25,6 +26,9 @@ public:
     static bool prepare(bw::Engine& engine, int level, int bus);
     // prepare(), then the play scene "Brindlewick" is loaded at once. False when either fails.
     static bool startPlaySceneOnItsOwn(bw::Engine& engine, int level, int bus);
+    // The templates such a run loads first, the bus's and the level's ("Levels/L" + (level + 1), as
+    // the level manager names it): the program reads them ahead while it starts.
+    static std::vector<std::string> templatesOf(int level, int bus);
 
     // The level being played now: index, result, stars, coins and the failure cause.
     static LevelSummary summary();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 #include <fstream>
+#include <future>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -690,6 +691,24 @@ void checkTemplate(const JsonDocument& doc, const std::string& label) {
 
 struct ContentLibrary::Impl {
     std::map<std::string, std::shared_ptr<ObjectTemplate>, std::less<>> cache;
+    // Scene name -> its file, from the index.
+    std::map<std::string, std::string, std::less<>> sceneFiles;
+    // Files being read on threads of their own (readAhead), by their full path.
+    std::map<std::string, std::future<JsonDocument>, std::less<>> ahead;
+
+    // The file's document: the one read ahead, else read now. Either way the same document or the
+    // same error.
+    JsonDocument read(const std::string& file, const std::string& label) {
+        auto it = ahead.find(file);
+        if (it == ahead.end()) return parseFile(file, label);
+        std::future<JsonDocument> f = std::move(it->second);
+        ahead.erase(it);
+        return f.get();
+    }
+    void readAhead(const std::string& file, const std::string& label) {
+        if (ahead.count(file)) return;
+        ahead.emplace(file, std::async(std::launch::async, [file, label] { return parseFile(file, label); }));
+    }
 };
 
 ContentLibrary::ContentLibrary(Engine& engine, const ComponentRegistry& registry, std::string contentDir)
@@ -707,6 +726,12 @@ std::string ContentLibrary::defaultDir(const char* argv0) {
         if (p == p.root_path()) break;
     }
     return "content";
+}
+
+// Resource paths name files inside the content folder and nothing else.
+static bool insideFolder(const std::string& path) {
+    return !path.empty() && path.find("..") == std::string::npos && path[0] != '/' &&
+           path.find('\\') == std::string::npos;
 }
 
 static std::string labelOf(const std::string& dir, const std::string& rel) {
@@ -742,6 +767,7 @@ void ContentLibrary::install() {
         if (file.find("..") != std::string::npos || (!file.empty() && file[0] == '/'))
             fail(p + "/file", "expected a path inside the content folder");
         if (!fs::exists(dir_ + "/" + file)) fail(p + "/file", "no file \"" + file + "\"");
+        impl_->sceneFiles[std::string(name->string())] = file;
         engine_.addScene({std::string(name->string()), index,
                           [this, file](Engine& e) { atGameBoundary(e, [&] { buildSceneFile(file); }); }});
     }
@@ -754,15 +780,12 @@ std::shared_ptr<ObjectTemplate> ContentLibrary::loadTemplate(std::string_view re
     auto it = impl_->cache.find(resourcePath);
     if (it != impl_->cache.end()) return it->second;
     std::string path(resourcePath);
-    // Resource paths name files inside the content folder and nothing else.
-    if (path.empty() || path.find("..") != std::string::npos || path[0] == '/' ||
-        path.find('\\') != std::string::npos)
-        return nullptr;
+    if (!insideFolder(path)) return nullptr;
     std::string rel = path + ".json";
     std::string file = dir_ + "/" + rel;
     if (!fs::exists(file)) return nullptr;
     std::string label = labelOf(dir_, rel);
-    JsonDocument doc = parseFile(file, label);
+    JsonDocument doc = impl_->read(file, label);
     checkTemplate(doc, label);
     auto t = std::make_shared<JsonTemplate>(*this, path, label, std::move(doc));
     impl_->cache[path] = t;
@@ -792,8 +815,22 @@ static std::vector<SceneObject*> buildScene(ContentLibrary& lib, const JsonDocum
 
 void ContentLibrary::buildSceneFile(const std::string& relativeFile) {
     std::string label = labelOf(dir_, relativeFile);
-    JsonDocument doc = parseFile(dir_ + "/" + relativeFile, label);
+    JsonDocument doc = impl_->read(dir_ + "/" + relativeFile, label);
     buildScene(*this, doc, label);
+}
+
+void ContentLibrary::readAhead(const std::vector<std::string>& templates,
+                               const std::vector<std::string>& scenes) {
+    for (const std::string& path : templates) {
+        if (impl_->cache.count(path) || !insideFolder(path)) continue;
+        std::string rel = path + ".json";
+        if (fs::exists(dir_ + "/" + rel)) impl_->readAhead(dir_ + "/" + rel, labelOf(dir_, rel));
+    }
+    for (const std::string& name : scenes) {
+        auto it = impl_->sceneFiles.find(name);
+        if (it != impl_->sceneFiles.end())
+            impl_->readAhead(dir_ + "/" + it->second, labelOf(dir_, it->second));
+    }
 }
 
 std::shared_ptr<ObjectTemplate> ContentLibrary::templateFromString(const std::string& text,

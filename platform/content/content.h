@@ -34,6 +34,11 @@ public:
     // Builds the root objects of a scene file into the engine, hooks included.
     void buildSceneFile(const std::string& relativeFile);
 
+    // Starts reading these templates ("Levels/L3") and scenes (by name, once installed) on threads of
+    // their own, so that loading one later finds its file read: a head start while the program does
+    // other things, nothing more. Loading gives the same objects and the same errors without it.
+    void readAhead(const std::vector<std::string>& templates, const std::vector<std::string>& scenes = {});
+
     // For tests and tools: a template or a scene from JSON text; `label` names it in messages.
     std::shared_ptr<ObjectTemplate> templateFromString(const std::string& json, const std::string& label);
     std::vector<SceneObject*> buildSceneFromString(const std::string& json, const std::string& label);

@@ -407,6 +407,58 @@ TEST_F(ContentTest, AContentErrorMetByTheGameEndsTheRunInsteadOfThrowing) {
     EXPECT_EQ(engine.Find("Bad"), nullptr);
 }
 
+// What loading a template or a scene comes to: the root's name and child count, or the error.
+std::string outcome(ContentLibrary& lib, Engine& engine, bool scene, const std::string& name) {
+    try {
+        if (scene) {
+            if (!engine.LoadSceneNow(name)) return "no scene";
+            SceneObject* root = engine.Find("Root");
+            return root ? "Root/" + std::to_string(root->transform().childCount()) : "no root";
+        }
+        auto t = lib.loadTemplate(name);
+        if (!t) return "none";
+        SceneObject* o = t->build(engine, nullptr);
+        std::string out = o->name() + "/" + std::to_string(o->transform().childCount());
+        engine.DestroyImmediate(o);
+        return out;
+    } catch (const ContentError& e) {
+        return e.what();
+    }
+}
+
+TEST_F(ContentTest, ReadingAheadGivesTheSameObjectsAndTheSameErrors) {
+    write("scenes/index.json",
+          R"({ "scenes": [ { "name": "S", "buildIndex": 0, "file": "scenes/S.json" } ] })");
+    write("scenes/S.json", R"({ "objects": [ { "name": "Root", "children": [ { "name": "A" } ] } ] })");
+    write("T/Good.json",
+          R"({ "root": { "name": "Good", "children": [ { "name": "A" }, { "name": "B" } ] } })");
+    write("T/Broken.json", R"({ "root": { "name": )");
+    write("T/Rootless.json", R"({ "base": {} })");
+    write("T/Escaped.json", R"({ "root": { "name": "G\u00e9" } })");
+    const std::vector<std::pair<bool, std::string>> loads = {
+        {false, "T/Good"},    {false, "T/Broken"},  {false, "T/Rootless"},
+        {false, "T/Escaped"}, {false, "T/Missing"}, {false, "../T/Good"},
+        {true, "S"}};
+    std::vector<std::string> plain, ahead;
+    for (int way = 0; way < 2; ++way) {
+        Engine e;
+        ContentLibrary l(e, registry, dir.str());
+        l.install();
+        if (way == 1)
+            l.readAhead({"T/Good", "T/Broken", "T/Rootless", "T/Escaped", "T/Missing", "../T/Good"}, {"S"});
+        for (const auto& [scene, name] : loads)
+            (way == 0 ? plain : ahead).push_back(local(outcome(l, e, scene, name)));
+    }
+    EXPECT_EQ(ahead, plain);
+    EXPECT_EQ(plain[0], "Good/2");
+    EXPECT_EQ(plain[6], "Root/1");
+    EXPECT_EQ(plain[1].rfind("content error: T/Broken.json: not valid JSON", 0), 0u) << plain[1];
+    EXPECT_EQ(plain[2], "content error: T/Rootless.json: /root: a template file needs a \"root\" object");
+    EXPECT_EQ(plain[3], "G\u00e9/0") << "read by nlohmann, ahead or not";
+    EXPECT_EQ(plain[4], "none");
+    EXPECT_EQ(plain[5], "none");
+}
+
 TEST_F(ContentTest, SceneIndexRegistersScenesAndRefusesPathsOutsideTheFolder) {
     write("scenes/index.json",
           R"({ "scenes": [ { "name": "Start", "buildIndex": 0, "file": "scenes/Start.json" } ] })");
