@@ -53,6 +53,12 @@ void setKeepAwake(Rigidbody& rb, bool on) {
     }
 }
 
+void VehicleRaycaster::gather(const btVector3& lo, const btVector3& hi) {
+    PhysicsWorld* pw = Access::world(self_);
+    if (!pw || Access::slot(self_) < 0) return;
+    Access::impl(*pw).world->gather(lo, hi, near_);
+}
+
 void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to,
                                 btVehicleRaycasterResult& result) {
     last_ = nullptr;
@@ -61,7 +67,7 @@ void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to,
     if (!pw || s < 0) return nullptr;
     WorldImpl& w = Access::impl(*pw);
     RayCallback cb(from, to, mask_, false, w.bodies[s].body.get());
-    w.world->castRay(from, to, cb, false);
+    w.world->castRayNear(near_, from, to, cb);
     if (!cb.hasHit()) return nullptr;
     int c = w.colliderSlotOf(cb.m_collisionObject, cb.child);
     if (c >= 0 && w.colliders[c].serial != 0) last_ = w.colliders[c].c;

@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 namespace bw::physics::detail {
@@ -62,6 +63,7 @@ SceneWorld::SceneWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, b
     void* mem = btAlignedAlloc(sizeof(SceneIslands), 16);
     m_islandManager = new (mem) SceneIslands(*this);
     m_ownsIslandManager = true;
+    changed();
     movable_.reserve(256);
     statics_.reserve(256);
     solids_.reserve(64);
@@ -69,7 +71,14 @@ SceneWorld::SceneWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, b
     rayFound_.reserve(64);
 }
 
+void SceneWorld::changed() {
+    // Numbers unique across worlds, so a list gathered in a world gone can never pass for current.
+    static std::atomic<uint64_t> changes{0};
+    generation_ = ++changes;
+}
+
 void SceneWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
+    changed();
     btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
     // A static body goes to sleep as Bullet adds it and nothing wakes a static object; a trigger is a
     // static object too, but one kept awake.
@@ -87,6 +96,7 @@ void SceneWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
 }
 
 void SceneWorld::forget(btCollisionObject* o) {
+    changed();
     auto it = std::find(movable_.begin(), movable_.end(), o);
     if (it != movable_.end()) movable_.erase(it);
     // Bullet fills the gap with its last object, which may be one of ours.
@@ -146,58 +156,45 @@ void SceneWorld::buildStatics() {
     staticTree_.build();
 }
 
-void SceneWorld::rayList(const std::vector<btCollisionObject*>& list, const btVector3& from,
-                         const btVector3& to, const btVector3& inverse, const unsigned signs[3],
-                         btScalar lambdaMax) {
-    btVector3 lo = from, hi = from;
+SceneWorld::Ray::Ray(const btVector3& f, const btVector3& t) : from(f), to(t), lo(f), hi(f) {
+    // As btCollisionWorld::rayTest sets it up for its broadphase.
+    btVector3 dir = to - from;
+    if (dir.fuzzyZero()) return;
+    valid = true;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        signs[i] = inverse[i] < btScalar(0);
+    }
+    lambdaMax = dir.dot(to - from);
     lo.setMin(to);
     hi.setMax(to);
     const btVector3 clearance(StaticTree::kClearance, StaticTree::kClearance, StaticTree::kClearance);
     lo -= clearance;
     hi += clearance;
+}
+
+bool SceneWorld::Ray::crosses(const btVector3& min, const btVector3& max) const {
+    if (!TestAabbAgainstAabb2(lo, hi, min, max)) return false;
+    const btVector3 bounds[2] = {min, max};
+    btScalar tmin;
+    return btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax);
+}
+
+void SceneWorld::rayList(const std::vector<btCollisionObject*>& list, const Ray& ray) {
     for (btCollisionObject* o : list) {
         const auto* p = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
-        if (!p) continue;
         // The box the broadphase tree holds for it (moving objects' boxes are a little larger than
         // their shapes), as Bullet's own ray test would look at it.
-        const btDbvtVolume& v = p->leaf->volume;
-        if (!TestAabbAgainstAabb2(lo, hi, v.Mins(), v.Maxs())) continue;
-        const btVector3 bounds[2] = {v.Mins(), v.Maxs()};
-        btScalar tmin;
-        if (btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax))
+        if (p && ray.crosses(p->leaf->volume.Mins(), p->leaf->volume.Maxs()))
             rayFound_.push_back({p->m_uniqueId, o});
     }
 }
 
-void SceneWorld::castRay(const btVector3& from, const btVector3& to, RayResultCallback& cb, bool sensors) {
-    if (staticsChanged_) buildStatics();
-    // The ray as btCollisionWorld::rayTest sets it up for its broadphase.
-    btVector3 dir = to - from;
-    if (dir.fuzzyZero()) return;
-    dir.normalize();
-    btVector3 inverse;
-    unsigned signs[3];
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-        signs[i] = inverse[i] < btScalar(0);
-    }
-    const btScalar lambdaMax = dir.dot(to - from);
-
-    rayFound_.clear();
-    staticTree_.ray(from, to, inverse, signs, lambdaMax, [this](const StaticTree::Item& item) {
-        rayFound_.push_back({item.key, item.object});
-    });
-    rayList(solids_, from, to, inverse, signs, lambdaMax);
-    if (sensors) rayList(sensors_, from, to, inverse, signs, lambdaMax);
-    // Oldest first: the callback keeps a hit only when it is strictly closer than the one it has.
-    // A handful at most, so an insertion sort.
-    for (size_t i = 1; i < rayFound_.size(); ++i)
-        for (size_t j = i; j > 0 && rayFound_[j].key < rayFound_[j - 1].key; --j)
-            std::swap(rayFound_[j], rayFound_[j - 1]);
-
+void SceneWorld::testFound(const Ray& ray, RayResultCallback& cb) {
     btTransform fromT = btTransform::getIdentity(), toT = btTransform::getIdentity();
-    fromT.setOrigin(from);
-    toT.setOrigin(to);
+    fromT.setOrigin(ray.from);
+    toT.setOrigin(ray.to);
     for (const Found& f : rayFound_) {
         if (cb.m_closestHitFraction == btScalar(0)) break;  // nothing can be closer
         btCollisionObject* o = f.object;
@@ -206,7 +203,67 @@ void SceneWorld::castRay(const btVector3& from, const btVector3& to, RayResultCa
     }
 }
 
+void SceneWorld::castRay(const btVector3& from, const btVector3& to, RayResultCallback& cb, bool sensors) {
+    if (staticsChanged_) buildStatics();
+    const Ray ray(from, to);
+    if (!ray.valid) return;
+    rayFound_.clear();
+    staticTree_.ray(ray.from, ray.to, ray.inverse, ray.signs, ray.lambdaMax,
+                    [this](const StaticTree::Item& item) {
+                        rayFound_.push_back({item.key, item.object});
+                    });
+    rayList(solids_, ray);
+    if (sensors) rayList(sensors_, ray);
+    // Oldest first: the callback keeps a hit only when it is strictly closer than the one it has.
+    // A handful at most, so an insertion sort.
+    for (size_t i = 1; i < rayFound_.size(); ++i)
+        for (size_t j = i; j > 0 && rayFound_[j].key < rayFound_[j - 1].key; --j)
+            std::swap(rayFound_[j], rayFound_[j - 1]);
+    testFound(ray, cb);
+}
+
+void SceneWorld::gather(const btVector3& lo, const btVector3& hi, Nearby& near) {
+    if (staticsChanged_) buildStatics();
+    const btVector3 clearance(StaticTree::kClearance, StaticTree::kClearance, StaticTree::kClearance);
+    near.lo = lo;
+    near.hi = hi;
+    near.generation = generation_;
+    near.found.clear();
+    const btVector3 wideLo = lo - clearance, wideHi = hi + clearance;
+    staticTree_.box(wideLo, wideHi, [&near](const StaticTree::Item& item) {
+        near.found.push_back({item.bounds[0], item.bounds[1], item.key, item.object});
+    });
+    for (btCollisionObject* o : solids_) {
+        const auto* p = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+        if (!p) continue;
+        const btDbvtVolume& v = p->leaf->volume;
+        if (TestAabbAgainstAabb2(wideLo, wideHi, v.Mins(), v.Maxs()))
+            near.found.push_back({v.Mins(), v.Maxs(), p->m_uniqueId, o});
+    }
+    std::sort(near.found.begin(), near.found.end(),
+              [](const Nearby::Candidate& a, const Nearby::Candidate& b) { return a.key < b.key; });
+}
+
+void SceneWorld::castRayNear(const Nearby& near, const btVector3& from, const btVector3& to,
+                             RayResultCallback& cb) {
+    const Ray ray(from, to);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    // The short list holds for rays inside its box, until the world changes.
+    if (near.generation != generation_ || staticsChanged_ || !near.contains(lo, hi)) {
+        castRay(from, to, cb, false);
+        return;
+    }
+    if (!ray.valid) return;
+    rayFound_.clear();
+    for (const Nearby::Candidate& c : near.found)  // in key order already
+        if (ray.crosses(c.bounds[0], c.bounds[1])) rayFound_.push_back({c.key, c.object});
+    testFound(ray, cb);
+}
+
 void SceneWorld::updateAabbs() {
+    changed();  // boxes move now: what was gathered before no longer holds
     if (getForceUpdateAllAabbs()) {
         btDiscreteDynamicsWorld::updateAabbs();
         return;

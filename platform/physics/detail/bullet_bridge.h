@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/detail/bullet_math.h"
+#include "platform/physics/detail/scene_world.h"
 #include "platform/physics/physics.h"
 
 namespace bw::physics::detail {
@@ -25,7 +26,12 @@ void setKeepAwake(Rigidbody& rb, bool on);
 // A wheel ray caster for btRaycastVehicle: skips triggers and the vehicle's own colliders.
 class VehicleRaycaster : public btVehicleRaycaster {
 public:
-    VehicleRaycaster(Rigidbody& self, uint32_t layerMask) : self_(self), mask_(layerMask) {}
+    VehicleRaycaster(Rigidbody& self, uint32_t layerMask) : self_(self), mask_(layerMask) {
+        near_.found.reserve(64);  // a bus's surroundings, gathered every step without allocating
+    }
+    // What the rays of this step may meet, looked up once: every ray inside [lo, hi] is then tested
+    // against that short list alone (the same hit as without it).
+    void gather(const btVector3& lo, const btVector3& hi);
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
     // The collider the last ray that hit touched.
     Collider* lastHit() const { return last_; }
@@ -34,6 +40,7 @@ private:
     Rigidbody& self_;
     uint32_t mask_;
     Collider* last_ = nullptr;
+    SceneWorld::Nearby near_;
 };
 
 }  // namespace bw::physics::detail

@@ -8,6 +8,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/physics/detail/static_tree.h"
@@ -34,15 +35,49 @@ public:
     // only when `sensors` is set: pass what the callback's needsCollision would accept of them.
     void castRay(const btVector3& from, const btVector3& to, RayResultCallback& cb, bool sensors);
 
+    // What rays inside a box may meet, gathered once for many rays (a vehicle's wheel rays in one
+    // step). It holds until the world changes: an object comes or goes, or the boxes are brought up
+    // to date at the start of a step.
+    struct Nearby {
+        struct Candidate {
+            btVector3 bounds[2];
+            int key;
+            btCollisionObject* object;
+        };
+        btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+        uint64_t generation = 0;       // the world's when gathered, 0: never
+        std::vector<Candidate> found;  // by key
+        bool contains(const btVector3& l, const btVector3& h) const {
+            return lo.x() <= l.x() && lo.y() <= l.y() && lo.z() <= l.z() && h.x() <= hi.x() &&
+                   h.y() <= hi.y() && h.z() <= hi.z();
+        }
+    };
+    // Everything but the objects without contact response whose box overlaps [lo, hi].
+    void gather(const btVector3& lo, const btVector3& hi, Nearby& near);
+    // castRay(from, to, cb, false) through what was gathered: the same hit. A ray that leaves the
+    // box, or one cast after the world changed, takes castRay's own way.
+    void castRayNear(const Nearby& near, const btVector3& from, const btVector3& to, RayResultCallback& cb);
+
 protected:
     void saveKinematicState(btScalar timeStep) override;
 
 private:
     void forget(btCollisionObject* o);
     void buildStatics();
+    // A ray as Bullet's broadphase tests boxes against it, and the box around it.
+    struct Ray {
+        Ray(const btVector3& from, const btVector3& to);
+        bool crosses(const btVector3& min, const btVector3& max) const;  // btRayAabb2, within reach
+        btVector3 from, to, lo, hi;
+        btVector3 inverse{0, 0, 0};
+        unsigned signs[3] = {0, 0, 0};
+        btScalar lambdaMax = 0;
+        bool valid = false;  // not of zero length
+    };
     // Adds the objects of `list` whose broadphase box the ray crosses to rayFound_.
-    void rayList(const std::vector<btCollisionObject*>& list, const btVector3& from, const btVector3& to,
-                 const btVector3& inverse, const unsigned signs[3], btScalar lambdaMax);
+    void rayList(const std::vector<btCollisionObject*>& list, const Ray& ray);
+    // The narrow test of rayFound_'s objects in their order.
+    void testFound(const Ray& ray, RayResultCallback& cb);
 
     // An object's flags are settled before it enters the world (it leaves and comes back to change
     // them), so whether it is static is known when it is added.
@@ -61,6 +96,8 @@ private:
         btCollisionObject* object;
     };
     std::vector<Found> rayFound_;
+    void changed();
+    uint64_t generation_ = 0;  // names the last change that Nearby lists depend on
 };
 
 }  // namespace bw::physics::detail

@@ -37,7 +37,21 @@ void BusVehicle::updateAction(btCollisionWorld*, btScalar dt) {
     const btTransform& tr = getChassisWorldTransform();
     float forward = column(tr, 2).dot(body->getLinearVelocity());
     drive(dt, forward);
-    s.raycaster->beginStep();
+    // The box around this step's wheel rays, as btRaycastVehicle will cast them (from each hard
+    // point along the suspension, rest length and radius), and the chassis's centre.
+    btVector3 lo = tr.getOrigin(), hi = lo;
+    for (int i = 0; i < getNumWheels(); ++i) {
+        const btWheelInfo& w = getWheelInfo(i);
+        const btVector3 start = tr(w.m_chassisConnectionPointCS);
+        const btVector3 end =
+            start + (tr.getBasis() * w.m_wheelDirectionCS) * (w.getSuspensionRestLength() + w.m_wheelsRadius);
+        lo.setMin(start);
+        lo.setMin(end);
+        hi.setMax(start);
+        hi.setMax(end);
+    }
+    const btVector3 spare(0.1f, 0.1f, 0.1f);
+    s.raycaster->beginStep(lo - spare, hi + spare);
     updateVehicle(dt);
     afterWheels(dt);
 }

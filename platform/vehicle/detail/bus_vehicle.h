@@ -21,7 +21,11 @@ public:
         if (count_ < kMaxWheels) hits_[count_++] = hit ? rays_.lastHit() : nullptr;
         return hit;
     }
-    void beginStep() { count_ = 0; }
+    // A step's rays all start under the chassis and reach at most as far as [lo, hi].
+    void beginStep(const btVector3& lo, const btVector3& hi) {
+        count_ = 0;
+        rays_.gather(lo, hi);
+    }
     Collider* hit(int wheel) const { return wheel < count_ ? hits_[wheel] : nullptr; }
 
 private:

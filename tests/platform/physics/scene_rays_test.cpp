@@ -14,6 +14,7 @@
 using namespace bw;
 using bw::physics::detail::Access;
 using bw::physics::detail::RayCallback;
+using bw::physics::detail::SceneWorld;
 using bw::physics::detail::WorldImpl;
 using bw::test::PhysicsTest;
 
@@ -142,20 +143,25 @@ struct SceneRaysTest : PhysicsTest {
         return out;
     }
 
-    // Every ray under every filter, through both paths; returns the number of rays that hit.
-    int compare() {
+    // Every ray under every filter, through both paths; returns the number of rays that hit. With
+    // `near`, ours goes through that gathered list (rays without triggers only).
+    int compare(const SceneWorld::Nearby* near = nullptr) {
         WorldImpl& w = Access::impl(*world);
         w.sync();
         int hits = 0;
         for (const RayCase& r : rays()) {
             for (const Filter& f : kFilters) {
+                if (near && f.triggers) continue;
                 const btVector3 from(r.from.x, r.from.y, r.from.z), to(r.to.x, r.to.y, r.to.z);
                 const btCollisionObject* skip =
                     f.skipBus ? physics::detail::Access::body(*world, slotOf(*bus)) : nullptr;
                 RayCallback bullet(from, to, f.mask, f.triggers, skip);
                 w.world->rayTest(from, to, bullet);
                 RayCallback ours(from, to, f.mask, f.triggers, skip);
-                w.world->castRay(from, to, ours, f.triggers);
+                if (near)
+                    w.world->castRayNear(*near, from, to, ours);
+                else
+                    w.world->castRay(from, to, ours, f.triggers);
                 char where[160];
                 std::snprintf(where, sizeof where, "ray (%g %g %g)-(%g %g %g) mask %x triggers %d skip %d",
                               r.from.x, r.from.y, r.from.z, r.to.x, r.to.y, r.to.z, f.mask, f.triggers,
@@ -194,6 +200,42 @@ TEST_F(SceneRaysTest, HitsWhatBulletsOwnRayTestHitsWithTenTimesTheScenery) {
     door->transform().setPosition({-6, 2, -9});
     steps(1);
     compare();
+}
+
+// A vehicle's wheel rays go through what was gathered around them once per step.
+TEST_F(SceneRaysTest, RaysThroughAGatheredListHitWhatBulletsOwnRayTestHits) {
+    level();
+    moreScenery(2);
+    WorldImpl& w = Access::impl(*world);
+    w.sync();
+    SceneWorld::Nearby near;
+    w.world->gather({-20, -6, -20}, {20, 12, 20}, near);
+    EXPECT_GT(near.found.size(), 5u);
+    EXPECT_GT(compare(&near), 100);  // rays inside the box through the list, the rest the full way
+
+    // Whatever comes, goes or moves after the gathering is still seen.
+    const btVector3 from(-10.3f, 11, 10.2f), to(-10.3f, -5, 10.2f);
+    auto firstHit = [&]() -> std::string {
+        RayCallback cb(from, to, ~0u, false, nullptr);
+        w.world->castRayNear(near, from, to, cb);
+        if (!cb.hasHit()) return "";
+        return static_cast<const Component*>(cb.m_collisionObject->getUserPointer())->gameObject()->name();
+    };
+    const std::string before = firstHit();
+    w.world->gather({-20, -6, -20}, {20, 12, 20}, near);
+    SceneObject* roof = engine.CreateObject("Roof");
+    roof->transform().setPosition({-10, 10, 10});
+    roof->AddComponent<BoxCollider>()->setSize({2, 0.5f, 2});
+    w.sync();
+    EXPECT_EQ(firstHit(), "Roof") << "a collider that came after the gathering";
+    w.world->gather({-20, -6, -20}, {20, 12, 20}, near);
+    engine.Destroy(roof);
+    steps(1);
+    EXPECT_EQ(firstHit(), before) << "one that went";
+    w.world->gather({-20, -6, -20}, {20, 12, 20}, near);
+    lift->transform().setPosition({-10, 9, 10});
+    steps(1);
+    EXPECT_EQ(firstHit(), "Lift") << "a kinematic body that moved into the ray";
 }
 
 // Two objects whose surfaces the ray meets at exactly the same distance (here: the same box twice).
