@@ -534,6 +534,9 @@ struct WindowOptions {
     bool vsync = false;  // off: the frame limiter paces frames (and measurements stay honest)
     bool gles = false;   // ask for OpenGL ES 3.0 instead of OpenGL 3.3 core
     bool hidden = false;
+    // On a software rasteriser (llvmpipe), show each frame one frame late so that its pixels are
+    // drawn while the next frame is submitted (see Window::swap).
+    bool pipelineFrames = true;
 };
 
 // The SDL window and its GL context. SDL events are read by the input module.
@@ -545,7 +548,18 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    void swap();
+    // Shows the frame just drawn. Pipelined, it is handed to the rasteriser's threads instead and
+    // shown during the next frame (showPending), when its pixels are drawn; the first frame, and
+    // every frame swapped with `now`, is shown at once (after the one waiting, if any).
+    void swap(bool now = false);
+    // Pipelined: shows the frame still waiting for its swap; false when there is none.
+    bool showPending();
+    // Frames go through a second GL context that draws while the window's context swaps.
+    bool pipelined() const;
+    // For tests: from now on, the pixels of each frame just before its swap (what the window is
+    // given), kept until the next; a full-screen read per frame while on.
+    void keepShownFrames(bool on);
+    bool readShownFrame(std::vector<uint8_t>& rgba, int& width, int& height) const;
     // Size of what GL draws into, pixels (larger than the window size on high-DPI screens).
     void drawableSize(int& w, int& h) const;
     void windowSize(int& w, int& h) const;
@@ -566,8 +580,10 @@ private:
 struct RenderOptions {
     bool openWindow = true;  // false, or a headless engine: nothing is opened or drawn
     WindowOptions window;
-    bool limitFrameRate = true;    // sleep to the engine's target frame rate after each frame
-    bool finishEachFrame = false;  // glFinish before the swap (honest timings offscreen)
+    bool limitFrameRate = true;  // sleep to the engine's target frame rate after each frame
+    // glFinish before the swap (honest timings offscreen); a pipelined window's swap waits for the
+    // frame it shows anyway.
+    bool finishEachFrame = false;
 };
 
 // Per-frame numbers for tests and benchmarks.
@@ -602,8 +618,11 @@ public:
     // Writes the last drawn frame as a PNG; false without a window, before the first frame, or
     // when the file cannot be written.
     bool saveScreenshot(const std::string& pngPath);
-    // The last drawn frame as RGBA8, rows bottom to top; false without one.
+    // The last drawn frame as RGBA8, rows bottom to top; false without one. A pipelined window
+    // (Window::pipelined) shows that frame first, and frames are shown as drawn from then on.
     bool readLastFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+    // The window shows the last frame drawn now, not with the next frame (pipelined windows only).
+    void showLastFrame();
     const RenderStats& stats() const { return stats_; }
     void setFrameLimiter(bool on) { options_.limitFrameRate = on; }
     // When the first frame was on screen (its swap returned); nothing before it or without a window.

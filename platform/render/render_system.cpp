@@ -28,7 +28,10 @@ RenderSystem::RenderSystem(Engine& engine, const RenderOptions& options)
     render::detail::TextureTiles tiles = render::detail::startTextureTiles();  // made while the window opens
     window_ = Window::open(options.window);
     try {
-        gl_ = std::make_unique<render::detail::GlRenderer>(window_->isGles(), engine.log(), std::move(tiles));
+        std::function<void()> showPrevious;
+        if (window_->pipelined()) showPrevious = [w = window_.get()] { w->showPending(); };
+        gl_ = std::make_unique<render::detail::GlRenderer>(window_->isGles(), engine.log(), std::move(tiles),
+                                                           std::move(showPrevious));
     } catch (...) {
         window_.reset();
         throw;
@@ -46,7 +49,10 @@ RenderSystem::RenderSystem(Engine& engine, const RenderOptions& options)
 }
 
 RenderSystem::~RenderSystem() {
-    if (window_) engine_.application().fullScreenHandler = nullptr;
+    if (window_) {
+        engine_.application().fullScreenHandler = nullptr;
+        window_->showPending();  // the last frame reaches the window
+    }
     // GL objects go while their context is still current.
     gl_.reset();
     window_.reset();
@@ -75,9 +81,13 @@ void RenderSystem::render(Engine& engine) {
     updateScreenFacts();
     RenderWorld& world = RenderWorld::of(engine);
     gl_->drawFrame(engine, world, engine.shared().screenWidth, engine.shared().screenHeight, stats_);
-    if (options_.finishEachFrame) glFinish();
+    // A frame that is read back is shown as it is drawn; otherwise a pipelined window shows it with
+    // the next frame's swap, which waits until its pixels are drawn (so finishing it here would
+    // only stop the overlap).
+    const bool late = window_->pipelined() && !gl_->keepsFrames();
+    if (options_.finishEachFrame && !late) glFinish();
     drewFrame_ = true;
-    window_->swap();
+    window_->swap(!late);
     if (!firstShown_) firstShown_ = std::chrono::steady_clock::now();
     if (options_.limitFrameRate && engine.time().targetFrameRate > 0) {
         double period = 1.0 / engine.time().targetFrameRate;
@@ -92,6 +102,7 @@ void RenderSystem::render(Engine& engine) {
 
 bool RenderSystem::readLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!window_ || !drewFrame_) return false;
+    window_->showPending();
     if (!gl_->keepsFrames()) {
         // Frames go straight to the window, whose back buffer is gone after the swap: draw the
         // same world once more into a kept frame, and keep frames from now on.
@@ -101,6 +112,10 @@ bool RenderSystem::readLastFrame(std::vector<uint8_t>& rgba, int& width, int& he
                        engine_.shared().screenHeight, stats);
     }
     return gl_->readFrame(rgba, width, height);
+}
+
+void RenderSystem::showLastFrame() {
+    if (window_) window_->showPending();
 }
 
 bool RenderSystem::saveScreenshot(const std::string& pngPath) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "detail/gl.h"
 #include "platform/sdl/sdl.h"
@@ -13,14 +14,34 @@ namespace bw {
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
+    SDL_GLContext context = nullptr;    // what everything draws with, current between swaps
+    SDL_GLContext presenter = nullptr;  // pipelined: the window's first context, current only to swap
+    GLsync pending = nullptr;           // pipelined: the frame drawn but not yet shown
+    bool shownOnce = false;
     bool gles = false;
     bool fullScreen = false;
     bool ownsVideo = false;  // this window initialised SDL's video part
     std::string renderer;
+    bool keepShown = false;
+    std::vector<uint8_t> shown;  // keepShown: the last frame as it went to the window
+    int shownWidth = 0, shownHeight = 0;
+
+    // Before a swap: the frame's pixels, as the window is about to get them.
+    void captureShown() {
+        if (!keepShown) return;
+        int w = 0, h = 0;
+        sdl::api().SDL_GL_GetDrawableSize(window, &w, &h);
+        shown.resize(static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+        shownWidth = w, shownHeight = h;
+    }
 
     ~Impl() {
+        if (pending) glDeleteSync(pending);
         if (context) sdl::api().SDL_GL_DeleteContext(context);
+        if (presenter) sdl::api().SDL_GL_DeleteContext(presenter);
         if (window) sdl::api().SDL_DestroyWindow(window);
         if (ownsVideo) {
             std::lock_guard lock(sdl::subsystemLock());
@@ -63,6 +84,33 @@ void setAttributes(bool gles) {
     // The scene is drawn straight into the window's framebuffer unless a frame is kept.
     sdl::api().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     sdl::api().SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+// llvmpipe draws what its contexts flush on raster threads they all share, in the order it was
+// flushed, and a swap waits for all of it: with one context a frame's pixels are drawn only while
+// the main thread waits in the swap. A second context sharing the first one's objects, which does
+// not flush when it stops being current, draws every frame instead; the window's context only
+// swaps. Frame N is flushed at the end of its submission and shown during frame N + 1, once that
+// frame has submitted what comes before its pixels in the window's buffer (the game's step, the
+// shadow maps): nothing of frame N + 1 can reach the buffer before frame N is shown. That overlap is
+// all llvmpipe allows: reading a texture that a scene not yet reused wrote (this frame's shadow map)
+// waits for everything flushed before. GPU drivers pipeline by themselves and are left alone.
+SDL_GLContext openSharedContext(SDL_Window* window, SDL_GLContext first) {
+    sdl::api().SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    sdl::api().SDL_GL_SetAttribute(SDL_GL_CONTEXT_RELEASE_BEHAVIOR, SDL_GL_CONTEXT_RELEASE_BEHAVIOR_NONE);
+    SDL_GLContext shared = sdl::api().SDL_GL_CreateContext(window);
+    sdl::api().SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    sdl::api().SDL_GL_SetAttribute(SDL_GL_CONTEXT_RELEASE_BEHAVIOR, SDL_GL_CONTEXT_RELEASE_BEHAVIOR_FLUSH);
+    if (shared) {
+        GLint behaviour = -1;
+        glGetIntegerv(GL_CONTEXT_RELEASE_BEHAVIOR, &behaviour);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        if (behaviour == GL_NONE) return shared;  // current
+        sdl::api().SDL_GL_DeleteContext(shared);
+    }
+    sdl::api().SDL_GL_MakeCurrent(window, first);
+    return nullptr;
 }
 
 }  // namespace
@@ -116,12 +164,58 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
     const GLubyte* version = glGetString(GL_VERSION);
     impl->renderer = std::string(name ? reinterpret_cast<const char*>(name) : "?") + " / " +
                      (version ? reinterpret_cast<const char*>(version) : "?");
+    const char* env = std::getenv("BW_PIPELINE_FRAMES");  // "0": frames are shown as drawn (to compare)
+    bool pipeline = o.pipelineFrames && !(env && std::string(env) == "0");
+    if (pipeline && impl->renderer.find("llvmpipe") != std::string::npos) {
+        if (SDL_GLContext draw = openSharedContext(impl->window, impl->context)) {
+            impl->presenter = impl->context;
+            impl->context = draw;
+        }
+    }
     std::unique_ptr<Window> w(new Window(std::move(impl)));
     w->setVsync(o.vsync);
     return w;
 }
 
-void Window::swap() { sdl::api().SDL_GL_SwapWindow(impl_->window); }
+void Window::swap(bool now) {
+    Impl& m = *impl_;
+    if (m.presenter && !now && m.shownOnce) {
+        showPending();
+        m.pending = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();  // the raster threads start on it now
+        return;
+    }
+    showPending();
+    m.captureShown();
+    sdl::api().SDL_GL_SwapWindow(m.window);
+    m.shownOnce = true;
+}
+
+bool Window::showPending() {
+    Impl& m = *impl_;
+    if (!m.pending) return false;
+    sdl::api().SDL_GL_MakeCurrent(m.window, m.presenter);
+    // The other context's frame is complete before this one reads or shows it.
+    while (glClientWaitSync(m.pending, 0, 1'000'000'000) == GL_TIMEOUT_EXPIRED) {
+    }
+    glDeleteSync(m.pending);
+    m.pending = nullptr;
+    m.captureShown();
+    sdl::api().SDL_GL_SwapWindow(m.window);
+    sdl::api().SDL_GL_MakeCurrent(m.window, m.context);
+    return true;
+}
+
+bool Window::pipelined() const { return impl_->presenter != nullptr; }
+
+void Window::keepShownFrames(bool on) { impl_->keepShown = on; }
+
+bool Window::readShownFrame(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    if (impl_->shown.empty()) return false;
+    rgba = impl_->shown;
+    width = impl_->shownWidth, height = impl_->shownHeight;
+    return true;
+}
 
 void Window::drawableSize(int& w, int& h) const { sdl::api().SDL_GL_GetDrawableSize(impl_->window, &w, &h); }
 
@@ -136,7 +230,16 @@ bool Window::setFullScreen(bool on) {
 
 bool Window::fullScreen() const { return impl_->fullScreen; }
 
-bool Window::setVsync(bool on) { return sdl::api().SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+bool Window::setVsync(bool on) {
+    Impl& m = *impl_;
+    if (!m.presenter) return sdl::api().SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+    // Either context may swap (the window's, pipelined; the drawing one for a frame shown at once).
+    bool ok = sdl::api().SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+    sdl::api().SDL_GL_MakeCurrent(m.window, m.presenter);
+    ok = sdl::api().SDL_GL_SetSwapInterval(on ? 1 : 0) == 0 && ok;
+    sdl::api().SDL_GL_MakeCurrent(m.window, m.context);
+    return ok;
+}
 
 bool Window::isGles() const { return impl_->gles; }
 

@@ -44,8 +44,12 @@ int tapVariant(bool shadows, int taps) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(bool gles, Log& log, TextureTiles tiles)
-    : log_(log), gles_(gles), tiles_(std::move(tiles)) {
+GlRenderer::GlRenderer(bool gles, Log& log, TextureTiles tiles, std::function<void()> showPrevious)
+    : log_(log),
+      gles_(gles),
+      tiles_(std::move(tiles)),
+      showPrevious_(std::move(showPrevious)),
+      pipelined_(static_cast<bool>(showPrevious_)) {
     ui_.create(gles_);
 
     // Anisotropic filtering keeps roads sharp towards the horizon; a software rasteriser pays for it
@@ -524,6 +528,10 @@ void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int he
     targets_.ensure(width, height, sw, sh, software_ ? 0 : quality.antiAliasing(), !keepsFrames());
     stats.antiAliasing = targets_.samples();
 
+    // The user interface's images are uploaded before anything is drawn: llvmpipe flushes what was
+    // submitted and waits for it before it changes an image that anything submitted reads.
+    ui_.prepare(engine.shared().ui, images_, engine.time().frameCount);
+
     Camera* cam = world.activeCamera();
     // What only a scene needs (its programs, textures, the sky) is made for the first frame that
     // has a camera: a first frame of only the user interface does not wait for it.
@@ -540,8 +548,13 @@ void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int he
         if (distance <= 0) res = 0;
         Vec3 camPos = cam->transform().position();
         if (res > 0) {
-            shadow_.ensure(res);
-            shadow_.setFiltered(quality.shadowFilteredFor(*sun));
+            // Pipelined, the frame before may still be drawing with the moving casters' map, and
+            // copying the static map into it would wait for that frame: two maps take turns.
+            const int copies = pipelined_ ? 2 : 1;
+            const bool filtered = quality.shadowFilteredFor(*sun);
+            shadow_.ensure(res, copies);
+            shadow_.setFiltered(filtered);
+            shadow_.nextFrame();
             shadow_.fit(camPos, cam->transform().forward(), sun->transform().forward(), distance);
         }
         // The scene's aspect follows the drawable, whatever the shared screen facts say.
@@ -568,6 +581,7 @@ void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int he
             stats.shadowFiltered = quality.shadowFilteredFor(*sun);
         }
 
+        if (showPrevious_) showPrevious_();  // the window's buffer still holds the frame before
         targets_.bindScene();
         Color clear = cam->backgroundColor;
         glDepthMask(GL_TRUE);
@@ -585,12 +599,13 @@ void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int he
         glBindVertexArray(0);
         targets_.resolveScene();
     } else {
+        if (showPrevious_) showPrevious_();
         targets_.bindFrame();
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    int calls = ui_.draw(engine.shared().ui, width, height, images_, engine.time().frameCount);
+    int calls = ui_.draw(engine.shared().ui, width, height);
     if (calls < 0) {
         if (!uiIndexWarned_) log_.error("render: the UI draw list has indices past its vertices; not drawn");
         uiIndexWarned_ = true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "draw_lists.h"
@@ -25,7 +26,10 @@ public:
     // Builds the user interface's programs; those of the scene and its textures follow with the
     // first frame that has a camera. Throws std::runtime_error when a shader does not compile (so
     // may that frame).
-    GlRenderer(bool gles, Log& log, TextureTiles tiles);  // tiles: from startTextureTiles
+    // tiles: from startTextureTiles. showPrevious: for a window that shows each frame with the next
+    // one's swap (Window::pipelined), shows the frame before; called once the frame has submitted all
+    // it can before it draws into the window's buffer, which still holds the frame before.
+    GlRenderer(bool gles, Log& log, TextureTiles tiles, std::function<void()> showPrevious = {});
     ~GlRenderer();
     void drawFrame(Engine& engine, RenderWorld& world, int width, int height, RenderStats& stats);
     bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) const {
@@ -78,6 +82,7 @@ private:
                       RenderStats& stats);
     void setLitUniforms(LitProgram& p, const Mat4& viewProj, const FrameLight& fl);
     void drawGroup(const Group& g, RenderStats& stats);
+
     FrameLight frameLight(RenderWorld& world, const Camera& cam, int shadowRes, int taps);
 
     Log& log_;
@@ -133,6 +138,8 @@ private:
     bool keepFrames_ = false;
     bool windowDepth_ = false;  // the window's framebuffer has a depth buffer to draw the scene in
     bool software_ = false;     // a software rasteriser: no multisampling, anisotropic or trilinear filtering
+    std::function<void()> showPrevious_;
+    bool pipelined_ = false;
 };
 
 }  // namespace bw::render::detail

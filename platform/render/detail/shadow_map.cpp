@@ -15,10 +15,11 @@ constexpr int kStepsPerSide = 16;
 ShadowMap::~ShadowMap() { release(); }
 
 void ShadowMap::release() {
-    for (GLuint* f : {&fbo_, &staticFbo_})
+    for (GLuint* f : {&fbo_[0], &fbo_[1], &staticFbo_})
         if (*f) glDeleteFramebuffers(1, f), *f = 0;
-    for (GLuint* t : {&tex_, &staticTex_})
+    for (GLuint* t : {&tex_[0], &tex_[1], &staticTex_})
         if (*t) glDeleteTextures(1, t), *t = 0;
+    copies_ = 1, current_ = 0;
     staticDrawn_ = false;
     filtered_ = true;  // as new textures are made
 }
@@ -45,21 +46,24 @@ void makeDepthTarget(int res, GLuint& tex, GLuint& fbo) {
 }
 }  // namespace
 
-void ShadowMap::ensure(int resolution) {
-    if (resolution == res_ && tex_) return;
+void ShadowMap::ensure(int resolution, int copies) {
+    copies = std::clamp(copies, 1, 2);
+    if (resolution == res_ && copies == copies_ && tex_[0]) return;
     release();
     res_ = resolution;
-    makeDepthTarget(res_, tex_, fbo_);
+    copies_ = copies;
+    for (int i = 0; i < copies_; ++i) makeDepthTarget(res_, tex_[i], fbo_[i]);
     makeDepthTarget(res_, staticTex_, staticFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void ShadowMap::setFiltered(bool on) {
-    if (on == filtered_ || !tex_) return;
+    if (on == filtered_ || !tex_[0]) return;
     filtered_ = on;
     GLint f = on ? GL_LINEAR : GL_NEAREST;
-    for (GLuint t : {tex_, staticTex_}) {
+    for (GLuint t : {tex_[0], tex_[1], staticTex_}) {
+        if (!t) continue;
         glBindTexture(GL_TEXTURE_2D, t);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);

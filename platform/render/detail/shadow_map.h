@@ -12,8 +12,11 @@ namespace bw::render::detail {
 class ShadowMap {
 public:
     ~ShadowMap();
-    // (Re)creates the depth textures for a resolution.
-    void ensure(int resolution);
+    // (Re)creates the depth textures for a resolution, with `copies` maps of the moving casters
+    // (1 or 2) that frames take in turns.
+    void ensure(int resolution, int copies = 1);
+    // The next frame's map of the moving casters.
+    void nextFrame() { current_ = (current_ + 1) % copies_; }
     // Places the map: the square covers `distance` m of the camera's surroundings, centred ahead of it.
     void fit(Vec3 cameraPos, Vec3 cameraForward, Vec3 lightDir, float distance);
     // Whether a sphere can cast into the map.
@@ -31,8 +34,8 @@ public:
         staticPlacement_ = placement_;
     }
 
-    GLuint fbo() const { return fbo_; }
-    GLuint texture() const { return tex_; }
+    GLuint fbo() const { return fbo_[current_]; }
+    GLuint texture() const { return tex_[current_]; }
     GLuint staticFbo() const { return staticFbo_; }
     GLuint staticTexture() const { return staticTex_; }
     int resolution() const { return res_; }
@@ -51,7 +54,8 @@ private:
     };
     void release();
 
-    GLuint fbo_ = 0, tex_ = 0;              // static and moving casters: what the scene reads
+    GLuint fbo_[2] = {}, tex_[2] = {};  // static and moving casters: what the scene reads
+    int copies_ = 1, current_ = 0;
     GLuint staticFbo_ = 0, staticTex_ = 0;  // static casters only
     Placement placement_, staticPlacement_;
     uint64_t staticBatches_ = 0;

@@ -54,13 +54,30 @@ UiRenderer::~UiRenderer() {
     if (ibo_) glDeleteBuffers(1, &ibo_);
 }
 
-int UiRenderer::draw(const DrawList2D& list, int width, int height, ImageCache& images, uint64_t frame) {
+// The commands that draw: with indices inside the list, and a clip rectangle that is not empty.
+static bool drawsAnything(const DrawCommand2D& c, size_t indexCount) {
+    return c.indexCount != 0 && c.firstIndex < indexCount && (c.clipW <= 0 || c.clipH > 0);
+}
+
+void UiRenderer::prepare(const DrawList2D& list, ImageCache& images, uint64_t frame) {
     images.beginFrame(list.keepAlive, frame);
-    if (list.commands.empty() || list.indices.empty()) return 0;
+    textures_.assign(list.commands.size(), 0);
+    drawable_ = false;
+    if (list.commands.empty() || list.indices.empty()) return;
     // An index past the vertices would make GL read outside the buffer: such a list is not drawn.
     uint32_t maxIndex = 0;
     for (uint32_t i : list.indices) maxIndex = std::max(maxIndex, i);
-    if (maxIndex >= list.vertices.size()) return -1;
+    if (maxIndex >= list.vertices.size()) return;
+    drawable_ = true;
+    for (size_t k = 0; k < list.commands.size(); ++k) {
+        const DrawCommand2D& c = list.commands[k];
+        if (c.image && drawsAnything(c, list.indices.size())) textures_[k] = images.texture(c.image, frame);
+    }
+}
+
+int UiRenderer::draw(const DrawList2D& list, int width, int height) {
+    if (list.commands.empty() || list.indices.empty()) return 0;
+    if (!drawable_ || textures_.size() != list.commands.size()) return -1;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     upload(GL_ARRAY_BUFFER, vboCapacity_, list.vertices.data(), list.vertices.size() * sizeof(Vertex2D));
@@ -88,11 +105,11 @@ int UiRenderer::draw(const DrawList2D& list, int width, int height, ImageCache& 
     int mode = -1;
     GLuint bound = 0;
     const size_t indexCount = list.indices.size();
-    for (const DrawCommand2D& c : list.commands) {
-        if (c.indexCount == 0 || c.firstIndex >= indexCount) continue;
+    for (size_t k = 0; k < list.commands.size(); ++k) {
+        const DrawCommand2D& c = list.commands[k];
+        if (!drawsAnything(c, indexCount)) continue;
         uint32_t count = static_cast<uint32_t>(std::min<size_t>(c.indexCount, indexCount - c.firstIndex));
         if (c.clipW > 0) {
-            if (c.clipH <= 0) continue;
             if (!scissor) {
                 glEnable(GL_SCISSOR_TEST);
                 scissor = true;
@@ -102,7 +119,7 @@ int UiRenderer::draw(const DrawList2D& list, int width, int height, ImageCache& 
             glDisable(GL_SCISSOR_TEST);
             scissor = false;
         }
-        GLuint tex = c.image ? images.texture(c.image, frame) : 0;
+        GLuint tex = textures_[k];
         int m = !tex ? kSolid : c.alphaTexture ? kMask : kImage;
         if (tex && tex != bound) {
             glBindTexture(GL_TEXTURE_2D, tex);

@@ -2,6 +2,8 @@
 // indices, then one draw per command with its texture and clip rectangle, alpha blended.
 #pragma once
 
+#include <vector>
+
 #include "gl.h"
 #include "image_cache.h"
 #include "shader_program.h"
@@ -12,8 +14,11 @@ class UiRenderer {
 public:
     void create(bool gles);
     ~UiRenderer();
+    // Uploads the list's new and changed images, once per frame before draw: before the frame
+    // draws anything, as an upload can flush and wait for what was drawn so far.
+    void prepare(const DrawList2D& list, ImageCache& images, uint64_t frame);
     // Returns the number of draw calls, or -1 when the list's indices point past its vertices.
-    int draw(const DrawList2D& list, int width, int height, ImageCache& images, uint64_t frame);
+    int draw(const DrawList2D& list, int width, int height);
 
 private:
     // By what a command's pixels read: nothing (a flat colour), an image, or a text mask's coverage.
@@ -26,6 +31,8 @@ private:
     int uniformWidth_ = -1, uniformHeight_ = -1;  // the screen size the programs' uniforms hold
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     size_t vboCapacity_ = 0, iboCapacity_ = 0;  // bytes
+    std::vector<GLuint> textures_;              // by command, from prepare (0: none)
+    bool drawable_ = false;                     // from prepare: the list has something to draw
 };
 
 }  // namespace bw::render::detail

@@ -36,7 +36,7 @@ protected:
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;
 
-    void open(bool gles = false) {
+    void open(bool gles = false, bool pipelineFrames = true) {
         const std::string& how = test::ensureTestDisplay();
         EngineOptions eo;
         eo.headless = false;
@@ -47,6 +47,7 @@ protected:
         ro.window.resizable = false;
         ro.window.highDpi = false;
         ro.window.gles = gles;
+        ro.window.pipelineFrames = pipelineFrames;
         ro.limitFrameRate = false;
         try {
             rs = &RenderSystem::install(*engine, ro);
@@ -113,6 +114,37 @@ protected:
         engine->stepFrames(frames);
         ASSERT_TRUE(rs->readLastFrame(pixels, w, h));
         ASSERT_EQ(w, engine->shared().screenWidth);
+    }
+    // What the window is given after each frame, with the scene, the UI and an image changing every
+    // frame (as a playing video does) and a moving caster, and finally the last frame shown.
+    std::vector<std::vector<uint8_t>> shownFrames(bool pipelined, int frames) {
+        open(false, pipelined);
+        std::vector<std::vector<uint8_t>> shown;
+        if (!rs) return shown;
+        if (pipelined != rs->window()->pipelined()) return shown;
+        rs->window()->keepShownFrames(true);
+        SceneObject* block = engine->Find("Block");
+        auto tile = std::make_shared<Texture2D>();
+        tile->width = tile->height = 4;
+        tile->rgba.assign(4 * 4 * 4, 255);
+        std::vector<uint8_t> rgba;
+        int sw = 0, sh = 0;
+        for (int frame = 0; frame < frames; ++frame) {
+            block->transform().setPosition({static_cast<float>(frame) * 0.7f - 2.0f, 2, 0});
+            auto shade = static_cast<uint8_t>(40 * frame);
+            for (size_t i = 0; i < tile->rgba.size(); i += 4) tile->rgba[i] = shade;
+            ++tile->version;
+            engine->shared().ui.clear();
+            uiRect(20, 20, 60, 40, Color{1, 0.1f * static_cast<float>(frame), 0, 1});
+            uiRect(100, 20, 60, 40, Color{1, 1, 1, 1}, tile);
+            engine->stepFrames(1);
+            EXPECT_TRUE(rs->window()->readShownFrame(rgba, sw, sh));
+            shown.push_back(rgba);
+        }
+        rs->showLastFrame();
+        EXPECT_TRUE(rs->window()->readShownFrame(rgba, sw, sh));
+        shown.push_back(rgba);
+        return shown;
     }
     Rgb at(int x, int y) const {
         const uint8_t* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
@@ -406,6 +438,34 @@ TEST_F(GlRenderTest, ScreenshotIsTheLastFrameTopRowFirst) {
     EXPECT_EQ(png[3], 255);
     stbi_image_free(png);
     EXPECT_FALSE(rs->saveScreenshot(dir.str() + "/no/such/folder/shot.png"));
+}
+
+size_t differingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) return std::max(a.size(), b.size());
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+TEST_F(GlRenderTest, PipelinedWindowShowsEachFrameOneFrameLateWithTheSamePixels) {
+    constexpr int kFrames = 5;
+    std::vector<std::vector<uint8_t>> direct = shownFrames(false, kFrames);
+    if (!rs) return;
+    ASSERT_EQ(direct.size(), static_cast<size_t>(kFrames + 1));
+    for (int i = 1; i < kFrames; ++i)
+        ASSERT_GT(differingBytes(direct[i - 1], direct[i]), 0u) << "frame " << i;
+    rs = nullptr;
+    engine.reset();
+    std::vector<std::vector<uint8_t>> late = shownFrames(true, kFrames);
+    if (late.empty()) GTEST_SKIP() << "frames are not pipelined here: " << rs->window()->glRenderer();
+    ASSERT_EQ(late.size(), direct.size());
+    // The first frame is shown at once, every later one with the next frame's swap, the last one
+    // when asked for.
+    EXPECT_EQ(differingBytes(late[0], direct[0]), 0u);
+    for (int i = 1; i < kFrames; ++i)
+        EXPECT_EQ(differingBytes(late[static_cast<size_t>(i)], direct[static_cast<size_t>(i - 1)]), 0u)
+            << "after frame " << i;
+    EXPECT_EQ(differingBytes(late[kFrames], direct[kFrames - 1]), 0u) << "the last frame";
 }
 
 TEST_F(GlRenderTest, OpenGlEsContextDrawsTheSameScene) {
