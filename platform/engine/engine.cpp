@@ -197,6 +197,7 @@ SceneObject* Engine::createUnbuilt(std::string name, Transform* parent) {
     auto* o = new SceneObject(*this, std::move(name));
     registerObject(o);
     if (parent) {
+        if (parent->treeWatched_) ++treeChanges_;
         o->transform_.parent_ = parent;
         parent->children_.push_back(&o->transform_);
         o->scene_ = parent->owner_.scene_;
@@ -266,6 +267,7 @@ void Engine::activateComponent(Component* c) {
 
 void Engine::enableComponent(Component* c) {
     c->live_ = true;
+    if (c->owner_->transform_.treeWatched_) ++treeChanges_;
     c->OnEnable();
     if (!c->live_) return;
     listComponent(c);
@@ -277,6 +279,7 @@ void Engine::enableComponent(Component* c) {
 
 void Engine::disableComponent(Component* c) {
     c->live_ = false;
+    if (c->owner_->transform_.treeWatched_) ++treeChanges_;
     unlistComponent(c);
     c->OnDisable();
 }
@@ -442,6 +445,7 @@ void Engine::purgeComponent(Component* c) {
 void Engine::detachFromParent(SceneObject* o) {
     Transform* p = o->transform_.parent_;
     if (p) {
+        if (p->treeWatched_) ++treeChanges_;
         auto& ch = p->children_;
         ch.erase(std::remove(ch.begin(), ch.end(), &o->transform_), ch.end());
         o->transform_.parent_ = nullptr;
@@ -484,6 +488,7 @@ void Engine::processDestroys() {
         for (size_t i = 0; i < componentDestroyQueue_.size(); ++i) {
             Component* c = componentDestroyQueue_[i];
             if (c->destroyQueued_) continue;
+            if (c->owner_->transform_.treeWatched_) ++treeChanges_;
             if (c->live_) {
                 stopRoutinesOf(c);
                 disableComponent(c);
@@ -491,6 +496,7 @@ void Engine::processDestroys() {
             c->destroyQueued_ = true;
             if (c->awoken_) c->OnDestroy();
             purgeComponent(c);
+            forEachSystem([&](System& s) { s.componentDestroyed(*c); });
         }
         componentDestroyQueue_.clear();
         if (keep > 0) {

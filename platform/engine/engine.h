@@ -229,6 +229,7 @@ public:
     virtual void render(Engine&) {}            // 10
     virtual void sceneUnloading(Engine&) {}    // before the old scene's objects go
     virtual void objectDestroyed(SceneObject&) {}
+    virtual void componentDestroyed(Component&) {}  // one component of an object that stays
 };
 
 struct EngineOptions {
@@ -333,6 +334,8 @@ public:
     // Counts the layer changes of any object (SceneObject::setLayer), so a module that mirrors the
     // layers of objects it does not watch knows when to look again.
     uint64_t layerChanges() const { return layerChanges_; }
+    // Counts the changes to watched trees (Transform::setTreeWatched).
+    uint64_t treeChanges() const { return treeChanges_; }
 
     // Per-frame statistics for benchmarks.
     size_t pendingDelayedCalls() const;
@@ -420,6 +423,7 @@ private:
 
     std::vector<DelayedCall> calls_;  // a heap ordered by (due, seq)
     uint64_t layerChanges_ = 0;
+    uint64_t treeChanges_ = 0;
     uint64_t callSeq_ = 0;
     std::vector<DelayedCall> dueCalls_;
     std::vector<DelayedCall> heldCalls_;  // due by time but scheduled this frame: wait for the next

@@ -43,6 +43,7 @@ const Mat4& Transform::world() const {
 
 void Transform::markDirty() {
     ++version_;
+    if (treeWatched_) ++owner_.engine_.treeChanges_;
     reportChange();
     if (dirty_) {
         // Children may still hold clean matrices computed from an older parent state only if they
@@ -191,6 +192,7 @@ size_t Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(size_t i) {
     if (!parent_) return;
+    if (parent_->treeWatched_) ++owner_.engine_.treeChanges_;
     auto& list = parent_->children_;
     auto it = std::find(list.begin(), list.end(), this);
     if (it == list.end()) return;
@@ -219,6 +221,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     // could come back to a value already seen. Carrying the old parents' part over keeps it rising.
     for (auto* q = parent_; q; q = q->parent_) version_ += q->version_;
     Engine& e = owner_.engine();
+    if (treeWatched_ || (parent_ && parent_->treeWatched_) || (p && p->treeWatched_)) ++e.treeChanges_;
     e.detachFromParent(&owner_);
     parent_ = p;
     if (p) {
@@ -263,6 +266,8 @@ void SceneObject::setLayer(int l) {
 void SceneObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
+    if (transform_.treeWatched_ || (transform_.parent_ && transform_.parent_->treeWatched_))
+        ++engine_.treeChanges_;
     if (built_) engine_.propagateActive(this);
 }
 
@@ -276,6 +281,7 @@ Component* SceneObject::addComponentOfType(const ComponentType& type) {
     c->type_ = &type;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    if (transform_.treeWatched_) ++engine_.treeChanges_;
     if (built_ && activeInHierarchy_) engine_.activateComponent(raw);
     return raw;
 }

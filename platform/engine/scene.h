@@ -215,6 +215,13 @@ public:
     void takeChange();
     // Reports the object as changed to the watcher without moving it (its layer changed).
     void reportChange();
+
+    // A module that lays out a tree of objects (the UI) marks the transforms it walked: from then on
+    // any change to one of them (its placement or a parent's, its children or their order, its
+    // object's active state or components) and any child made, moved in or switched on or off under
+    // one counts in Engine::treeChanges(). A frame that moved none of them can keep the last layout.
+    void setTreeWatched(bool on) { treeWatched_ = on; }
+    bool treeWatched() const { return treeWatched_; }
     ~Transform();
 
 private:
@@ -232,6 +239,7 @@ private:
     mutable Mat4 world_;
     mutable bool dirty_ = true;
     bool changeReported_ = false;  // the watcher has heard of a change it has not taken yet
+    bool treeWatched_ = false;
     uint64_t version_ = 1;
     TransformWatch* watch_ = nullptr;
     int watchTag_ = -1;

@@ -8,7 +8,7 @@ namespace {
 constexpr uint8_t kHadGraphic = 1, kHadSelectable = 2, kHadScroll = 4, kHadGroup = 8, kHadMask = 16;
 }
 
-void RectTransform::place(const Rect& pr) {
+bool RectTransform::place(const Rect& pr) {
     Vec2 minC{pr.x + anchorMin.x * pr.width, pr.y + anchorMin.y * pr.height};
     Vec2 maxC{pr.x + anchorMax.x * pr.width, pr.y + anchorMax.y * pr.height};
     Vec2 span = maxC - minC;
@@ -16,7 +16,8 @@ void RectTransform::place(const Rect& pr) {
     Transform& t = transform();
     Vec3 lp = t.localPosition();
     Vec3 want;
-    if (placed_ && anchoredPosition == placedAnchored_ && !(lp == placedLocal_)) {
+    bool followed = placed_ && anchoredPosition == placedAnchored_ && !(lp == placedLocal_);
+    if (followed) {
         // Moved through the Transform (a tween, SetPosition): the anchored position follows.
         anchoredPosition = {lp.x - anchorRef_.x, lp.y - anchorRef_.y};
         want = ref == anchorRef_ ? lp : Vec3{ref.x + anchoredPosition.x, ref.y + anchoredPosition.y, lp.z};
@@ -30,6 +31,7 @@ void RectTransform::place(const Rect& pr) {
     placed_ = true;
     placedAnchored_ = anchoredPosition;
     placedLocal_ = want;
+    return followed;
 }
 
 bool RectTransform::partsStale() const {

@@ -223,8 +223,9 @@ const Sprite* SpriteLibrary::find(std::string_view name) {
 }
 
 const Sprite& SpriteLibrary::white() {
-    const Sprite* s = find("white");
-    return *s;
+    // Sprites are never removed, and one added under the same name takes the old one's place.
+    if (!white_) white_ = find("white");
+    return *white_;
 }
 
 const Sprite& SpriteLibrary::add(std::string name, ImagePtr texture, Vec4 border, float pixelsPerUnit) {

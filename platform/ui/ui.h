@@ -5,7 +5,10 @@
 // Each frame, in the input phase, the UI system hit-tests the touches of engine.input() (reverse
 // draw order) and dispatches them, laying out every active canvas first when there are touches or
 // pointers down, objects went, canvases changed or the screen changed size (otherwise the layout
-// made at the end of the last frame holds). After the late hooks it lays out again and, while
+// made at the end of the last frame holds). After the late hooks it lays out again when anything the
+// layout reads changed since the last one (a watched transform, object or component: see
+// Transform::setTreeWatched; an element's RectTransform, canvas group, mask or pressed state; a canvas;
+// the screen), otherwise the last layout holds and costs nothing; then, while
 // engine.shared().uiDrawListWanted (a window's renderer, or a test that reads the drawing), fills
 // engine.shared().ui, the 2D draw list the renderer draws. Each graphic keeps the vertices it wrote
 // and builds them again only when its text, sprite, colour, fill, rectangle or place on the screen
@@ -129,6 +132,7 @@ private:
     std::vector<int> recipeOf_;  // per sprite: the recipe that paints it, -1 for added ones
     std::unique_ptr<Plan> plan_;
     ImagePtr atlas_;
+    const Sprite* white_ = nullptr;
     std::string bakedFile_;
     bool generated_ = false;
     bool fromBaked_ = false;
@@ -217,8 +221,9 @@ private:
     friend class UISystem;
     friend class ScrollRect;
     friend struct ui::detail::UiFrame;
-    // Sets the Transform's local position from the parent's rectangle.
-    void place(const Rect& parentRect);
+    // Sets the Transform's local position from the parent's rectangle. True when the anchored
+    // position followed a move of the Transform (the next placement may round it differently).
+    bool place(const Rect& parentRect);
     bool partsStale() const;
     void findParts();
 
@@ -327,7 +332,9 @@ public:
 
 protected:
     bool sameShape(const Rect& rect, UISystem& ui) override;
-    void undrawn(UISystem& ui) override { resolve(ui); }
+    void undrawn(UISystem& ui) override {
+        if (!sprite.empty()) resolve(ui);  // plain colour has nothing to report
+    }
 
 private:
     // What the geometry was last built from.
@@ -777,6 +784,7 @@ public:
     void afterLate(Engine&) override;
     void sceneUnloading(Engine&) override;
     void objectDestroyed(SceneObject&) override;
+    void componentDestroyed(Component&) override;
 
     // Lays out every active canvas now (the system does it in the input phase and after the late
     // hooks; code that has just built or moved elements may want the rectangles at once).
@@ -811,9 +819,10 @@ public:
     const UIOptions& options() const { return options_; }
 
     // --- Statistics of the last frame -------------------------------------------------------------
-    int nodeCount() const;      // elements laid out
-    int drawnGraphics() const;  // graphics drawn
-    int builtGraphics() const;  // graphics whose geometry was built again (the others were copied)
+    int nodeCount() const;         // elements laid out
+    int drawnGraphics() const;     // graphics drawn
+    int builtGraphics() const;     // graphics whose geometry was built again (the others were copied)
+    uint64_t layoutCount() const;  // layouts made since the system started
 
     // Internals shared with the components (canvas registry, fonts, frame state).
     ui::detail::UiFrame& frame() { return *frame_; }

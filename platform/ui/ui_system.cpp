@@ -28,7 +28,7 @@ void UISystem::input(Engine& e) {
 
 void UISystem::afterLate(Engine& e) {
     frame_->toast.update(e.time().unscaledDeltaTime);
-    frame_->layout();
+    frame_->refresh();
     frame_->draw(e.shared().ui, e.shared().uiDrawListWanted);
 }
 
@@ -38,6 +38,7 @@ void UISystem::sceneUnloading(Engine&) {
 }
 
 void UISystem::objectDestroyed(SceneObject&) { frame_->valid = false; }
+void UISystem::componentDestroyed(Component&) { frame_->valid = false; }
 
 void UISystem::layoutNow() { frame_->layout(); }
 
@@ -113,5 +114,6 @@ const std::string& UISystem::toastText() const { return frame_->toast.text(); }
 int UISystem::nodeCount() const { return static_cast<int>(frame_->nodes.size()); }
 int UISystem::drawnGraphics() const { return frame_->drawn; }
 int UISystem::builtGraphics() const { return frame_->built; }
+uint64_t UISystem::layoutCount() const { return frame_->layouts; }
 
 }  // namespace bw

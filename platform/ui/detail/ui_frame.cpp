@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 
 namespace bw::ui::detail {
 
@@ -13,6 +14,10 @@ bool nearly(float a, float b) {
     return std::fabs(a - b) <= 1e-5f * std::max(1.0f, std::fabs(a) + std::fabs(b));
 }
 bool nearly(Vec3 a, Vec3 b) { return nearly(a.x, b.x) && nearly(a.y, b.y) && nearly(a.z, b.z); }
+
+// Bit for bit: a value that is not a number, or a zero that changed its sign, lays out again.
+bool same(Vec2 a, Vec2 b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+bool same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
 RectTransform* rectOf(SceneObject& o) {
     const ComponentType* type = &componentType<RectTransform>();
@@ -40,6 +45,8 @@ UiFrame::UiFrame(UISystem& ui_, Engine& engine_, const UIOptions& options)
     : ui(ui_), engine(engine_), fonts(options.regularFont, options.boldFont, engine_.log()) {
     canvases.reserve(32);
     roots.reserve(32);
+    rootInputs.reserve(32);
+    controls.reserve(128);
     nodes.reserve(512);
     clips.reserve(64);
 }
@@ -91,10 +98,78 @@ void UiFrame::placeCanvas(Canvas& c, int width, int height, float& k) {
     k = ppu * sf;
 }
 
+LayoutInputs UiFrame::inputsOf(const UiNode& n) {
+    LayoutInputs in;
+    const RectTransform& rt = *n.rt;
+    in.anchorMin = rt.anchorMin;
+    in.anchorMax = rt.anchorMax;
+    in.pivot = rt.pivot;
+    in.anchoredPosition = rt.anchoredPosition;
+    in.sizeDelta = rt.sizeDelta;
+    if (const CanvasGroup* g = n.group) {
+        in.groupAlpha = g->alpha;
+        in.groupFlags = static_cast<uint8_t>((g->ignoreParentGroups ? 1 : 0) | (g->interactable ? 2 : 0) |
+                                             (g->blocksRaycasts ? 4 : 0));
+    }
+    if (n.mask) in.showMask = n.mask->showMaskGraphic;
+    if (n.sel && n.sel->transition == Transition::Scale && n.sel->isPressed())
+        in.pressedScale = n.sel->pressedScale;
+    return in;
+}
+
+bool UiFrame::unchanged(const UiNode& n) {
+    const RectTransform& rt = *n.rt;
+    const LayoutInputs& in = n.inputs;
+    if (!same(rt.anchoredPosition, in.anchoredPosition) || !same(rt.sizeDelta, in.sizeDelta) ||
+        !same(rt.anchorMin, in.anchorMin) || !same(rt.anchorMax, in.anchorMax) || !same(rt.pivot, in.pivot))
+        return false;
+    if (n.group || n.mask || n.sel) {
+        LayoutInputs now = inputsOf(n);
+        if (!same(now.groupAlpha, in.groupAlpha) || now.groupFlags != in.groupFlags ||
+            now.showMask != in.showMask || !same(now.pressedScale, in.pressedScale))
+            return false;
+    }
+    return true;
+}
+
+CanvasInputs UiFrame::inputsOf(const Canvas& c) {
+    CanvasInputs in;
+    in.sortOrder = c.sortOrder;
+    in.scaleMode = c.scaleMode;
+    in.referenceResolution = c.referenceResolution;
+    in.matchWidthOrHeight = c.matchWidthOrHeight;
+    in.scaleFactor = c.scaleFactor;
+    in.pixelsPerUnit = c.pixelsPerUnit;
+    return in;
+}
+
+bool UiFrame::stale() {
+    if (!valid || again || engine.treeChanges() != treeSeen) return true;
+    const SharedState& sh = engine.shared();
+    if (sh.screenWidth != laidOutWidth || sh.screenHeight != laidOutHeight) return true;
+    for (size_t i = 0; i < roots.size(); ++i) {
+        const CanvasInputs now = inputsOf(*roots[i]), &was = rootInputs[i];
+        if (now.sortOrder != was.sortOrder || now.scaleMode != was.scaleMode ||
+            !same(now.referenceResolution, was.referenceResolution) ||
+            !same(now.matchWidthOrHeight, was.matchWidthOrHeight) ||
+            !same(now.scaleFactor, was.scaleFactor) || !same(now.pixelsPerUnit, was.pixelsPerUnit))
+            return true;
+    }
+    for (Selectable* s : controls) s->layoutParts();
+    for (const UiNode& n : nodes)
+        if (!unchanged(n)) return true;
+    return false;
+}
+
 void UiFrame::layout() {
+    ++layouts;
+    treeSeen = engine.treeChanges();
+    again = false;
     nodes.clear();
     clips.clear();
     roots.clear();
+    rootInputs.clear();
+    controls.clear();
     const SharedState& sh = engine.shared();
     int width = sh.screenWidth > 0 ? sh.screenWidth : 1280;
     int height = sh.screenHeight > 0 ? sh.screenHeight : 720;
@@ -120,6 +195,7 @@ void UiFrame::layout() {
         roots[j] = c;
     }
     for (Canvas* c : roots) {
+        rootInputs.push_back(inputsOf(*c));
         float k = 1;
         placeCanvas(*c, width, height, k);
         walk(*c->gameObject(), -1, Rect{}, c, k, Affine2{}, -1, true);
@@ -145,9 +221,10 @@ void UiFrame::walk(SceneObject& o, int parent, const Rect& parentRect, Canvas* c
         rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
         rt->sizeDelta = size;
         rt->rect_ = Rect(-size.x * 0.5f, -size.y * 0.5f, size.x, size.y);
-    } else {
-        rt->place(parentRect);
+    } else if (rt->place(parentRect)) {
+        again = true;
     }
+    o.transform().setTreeWatched(true);
 
     int idx = static_cast<int>(nodes.size());
     nodes.emplace_back();
@@ -165,15 +242,21 @@ void UiFrame::walk(SceneObject& o, int parent, const Rect& parentRect, Canvas* c
             n.blocks = p.blocks;
         }
         if (auto* g = static_cast<CanvasGroup*>(rt->group_.get()); g && g->isActiveAndEnabled()) {
+            n.group = g;
             bool ignore = g->ignoreParentGroups;
             n.alpha = (ignore ? 1.0f : n.alpha) * clamp01(g->alpha);
             n.groupInteractable = (ignore || n.groupInteractable) && g->interactable;
             n.blocks = (ignore || n.blocks) && g->blocksRaycasts;
         }
         if (Graphic* g = rt->graphic_.get(); g && g->isActiveAndEnabled()) n.graphic = g;
-        if (Selectable* s = rt->selectable_.get(); s && s->isActiveAndEnabled()) n.sel = s;
+        if (Selectable* s = rt->selectable_.get(); s && s->isActiveAndEnabled()) {
+            n.sel = s;
+            controls.push_back(s);
+        }
+        if (auto* mk = static_cast<Mask*>(rt->mask_.get()); mk && mk->isActiveAndEnabled()) n.mask = mk;
         if (ScrollRect* s = rt->scroll_.get(); s && s->isActiveAndEnabled()) n.scroll = s;
         n.foreign = rt->foreign_;
+        n.inputs = inputsOf(n);
     }
 
     const Mat4& m = o.transform().localToWorld();
@@ -192,7 +275,7 @@ void UiFrame::walk(SceneObject& o, int parent, const Rect& parentRect, Canvas* c
     rt->laidOut_ = true;
 
     int childClip = parentClip;
-    if (auto* mk = static_cast<Mask*>(rt->mask_.get()); mk && mk->isActiveAndEnabled()) {
+    if (Mask* mk = n.mask) {
         ClipRect c = boundsOf(xf, rt->rect_);
         if (parentClip >= 0) {
             const ClipRect& p = clips[static_cast<size_t>(parentClip)];

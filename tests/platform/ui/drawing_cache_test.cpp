@@ -51,39 +51,6 @@ Page buildPage(UiFixture& f) {
     return p;
 }
 
-// The draw list with the images named, not pointed at (each engine has its own atlas and fonts).
-struct Drawn {
-    std::vector<Vertex2D> vertices;
-    std::vector<uint32_t> indices;
-    std::vector<std::string> commands;
-};
-
-Drawn drawnOf(const DrawList2D& dl) {
-    Drawn d{dl.vertices, dl.indices, {}};
-    for (const auto& c : dl.commands)
-        d.commands.push_back((c.image ? c.image->name : std::string("plain")) + " " +
-                             std::to_string(c.firstIndex) + "+" + std::to_string(c.indexCount) +
-                             (c.alphaTexture ? " mask" : "") + " clip " + std::to_string(c.clipW));
-    return d;
-}
-
-::testing::AssertionResult sameDrawing(const Drawn& a, const Drawn& b) {
-    if (a.commands != b.commands) return ::testing::AssertionFailure() << "the commands differ";
-    if (a.indices != b.indices) return ::testing::AssertionFailure() << "the indices differ";
-    if (a.vertices.size() != b.vertices.size())
-        return ::testing::AssertionFailure()
-               << a.vertices.size() << " vertices against " << b.vertices.size();
-    for (size_t i = 0; i < a.vertices.size(); ++i) {
-        const Vertex2D &p = a.vertices[i], &q = b.vertices[i];
-        if (p.x != q.x || p.y != q.y || p.u != q.u || p.v != q.v || p.rgba != q.rgba)
-            return ::testing::AssertionFailure()
-                   << "vertex " << i << ": (" << p.x << ", " << p.y << ", " << p.u << ", " << p.v << ", "
-                   << std::hex << p.rgba << ") against (" << std::dec << q.x << ", " << q.y << ", " << q.u
-                   << ", " << q.v << ", " << std::hex << q.rgba << ")";
-    }
-    return ::testing::AssertionSuccess();
-}
-
 // A second page in an engine of its own, built with the change from the start.
 struct FreshPage : UiFixture {
     void TestBody() override {}

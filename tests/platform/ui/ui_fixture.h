@@ -109,6 +109,39 @@ struct UiFixture : ::testing::Test {
     const DrawList2D& drawList() { return engine.shared().ui; }
 };
 
+// The draw list with the images named, not pointed at (each engine has its own atlas and fonts).
+struct Drawn {
+    std::vector<Vertex2D> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<std::string> commands;
+};
+
+inline Drawn drawnOf(const DrawList2D& dl) {
+    Drawn d{dl.vertices, dl.indices, {}};
+    for (const auto& c : dl.commands)
+        d.commands.push_back((c.image ? c.image->name : std::string("plain")) + " " +
+                             std::to_string(c.firstIndex) + "+" + std::to_string(c.indexCount) +
+                             (c.alphaTexture ? " mask" : "") + " clip " + std::to_string(c.clipW));
+    return d;
+}
+
+inline ::testing::AssertionResult sameDrawing(const Drawn& a, const Drawn& b) {
+    if (a.commands != b.commands) return ::testing::AssertionFailure() << "the commands differ";
+    if (a.indices != b.indices) return ::testing::AssertionFailure() << "the indices differ";
+    if (a.vertices.size() != b.vertices.size())
+        return ::testing::AssertionFailure()
+               << a.vertices.size() << " vertices against " << b.vertices.size();
+    for (size_t i = 0; i < a.vertices.size(); ++i) {
+        const Vertex2D &p = a.vertices[i], &q = b.vertices[i];
+        if (p.x != q.x || p.y != q.y || p.u != q.u || p.v != q.v || p.rgba != q.rgba)
+            return ::testing::AssertionFailure()
+                   << "vertex " << i << ": (" << p.x << ", " << p.y << ", " << p.u << ", " << p.v << ", "
+                   << std::hex << p.rgba << ") against (" << std::dec << q.x << ", " << q.y << ", " << q.u
+                   << ", " << q.v << ", " << std::hex << q.rgba << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 inline ::testing::AssertionResult rectNear(const Rect& a, const Rect& b, float eps = 0.05f) {
     if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.width - b.width) <= eps &&
         std::fabs(a.height - b.height) <= eps)
