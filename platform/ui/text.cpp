@@ -133,7 +133,10 @@ void Text::populate(ui::detail::MeshBuilder& m, const Rect& rect, UISystem& ui) 
         m.quad(Rect(rect.x + q.box.x, rect.y + q.box.y, q.box.width, q.box.height), q.uv);
 }
 
-void Text::undrawn(UISystem& ui) { ui.frame().fonts.face(fontStyle == FontStyle::Bold); }
+void Text::undrawn(UISystem& ui) {
+    ui::detail::FontLibrary& fonts = ui.frame().fonts;
+    if (!fonts.loaded()) fonts.face(fontStyle == FontStyle::Bold);
+}
 
 bool Text::sameShape(const Rect& rect, UISystem& ui) {
     // The screen map is unchanged (the UI compares it first), so the page size is too unless the font

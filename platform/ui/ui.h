@@ -333,7 +333,8 @@ public:
 protected:
     bool sameShape(const Rect& rect, UISystem& ui) override;
     void undrawn(UISystem& ui) override {
-        if (!sprite.empty()) resolve(ui);  // plain colour has nothing to report
+        // A sprite that is missing is reported once its name is set; plain colour has nothing to report.
+        if (!sprite.empty() && !(resolved_ && resolvedName_ == sprite)) resolve(ui);
     }
 
 private:

@@ -71,6 +71,7 @@ public:
     FontLibrary(std::string regular, std::string bold, Log& log);
     // The face for the style (loaded on first use; falls back to the other face when one is missing).
     FontFace& face(bool bold);
+    bool loaded() const { return loaded_; }  // both faces tried (a missing one reported)
 
 private:
     void loadAll();

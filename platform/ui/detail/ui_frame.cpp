@@ -155,7 +155,7 @@ bool UiFrame::stale() {
             !same(now.scaleFactor, was.scaleFactor) || !same(now.pixelsPerUnit, was.pixelsPerUnit))
             return true;
     }
-    for (Selectable* s : controls) s->layoutParts();
+    for (int i : controls) nodes[static_cast<size_t>(i)].sel->layoutParts();
     for (const UiNode& n : nodes)
         if (!unchanged(n)) return true;
     return false;
@@ -251,7 +251,7 @@ void UiFrame::walk(SceneObject& o, int parent, const Rect& parentRect, Canvas* c
         if (Graphic* g = rt->graphic_.get(); g && g->isActiveAndEnabled()) n.graphic = g;
         if (Selectable* s = rt->selectable_.get(); s && s->isActiveAndEnabled()) {
             n.sel = s;
-            controls.push_back(s);
+            controls.push_back(idx);
         }
         if (auto* mk = static_cast<Mask*>(rt->mask_.get()); mk && mk->isActiveAndEnabled()) n.mask = mk;
         if (ScrollRect* s = rt->scroll_.get(); s && s->isActiveAndEnabled()) n.scroll = s;
@@ -310,8 +310,9 @@ void UiFrame::draw(DrawList2D& list, bool wanted) {
     float dt = engine.time().unscaledDeltaTime;
     for (auto& n : nodes)
         if (n.graphic) n.graphic->transitionTint_ = Color{1, 1, 1, 1};
-    for (auto& n : nodes) {
-        if (!n.sel || n.sel->transition != Transition::ColorTint) continue;
+    for (int i : controls) {
+        const UiNode& n = nodes[static_cast<size_t>(i)];
+        if (n.sel->transition != Transition::ColorTint) continue;
         Graphic* g = n.sel->targetGraphic.get();
         if (!g) g = n.graphic;
         if (g) g->transitionTint_ = n.sel->tint(dt, n.groupInteractable);

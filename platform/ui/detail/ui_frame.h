@@ -76,7 +76,7 @@ struct UiFrame {
     std::vector<Canvas*> canvases;         // enabled canvases
     std::vector<Canvas*> roots;            // root canvases of the last layout, in drawing order
     std::vector<CanvasInputs> rootInputs;  // per root, as the layout found them
-    std::vector<Selectable*> controls;     // the controls laid out, in drawing order
+    std::vector<int> controls;             // the nodes with a control, in drawing order
     std::vector<UiNode> nodes;
     std::vector<ClipRect> clips;
     bool valid = false;     // nodes match the scene (no event, destruction or scene change since)
