@@ -25,10 +25,7 @@ struct Page {
 
 Page buildPage(UiFixture& f) {
     Page p;
-    p.panel = f.box("Panel", {-300, 100}, {300, 200});
-    auto* panelImage = p.panel->GetComponent<Image>();
-    panelImage->sprite = "panel";
-    panelImage->type = ImageType::Sliced;
+    p.panel = f.panel("Panel", {-300, 100}, {300, 200});
     SceneObject* ringObj = f.box("Ring", {200, 100}, {120, 120});
     p.ring = ringObj->GetComponent<Image>();
     p.ring->sprite = "circle";

@@ -39,10 +39,7 @@ struct Page {
 
 Page buildPage(UiFixture& f) {
     Page p;
-    p.panel = f.box("Panel", {-300, 150}, {300, 200});
-    auto* panelImage = p.panel->GetComponent<Image>();
-    panelImage->sprite = "panel";
-    panelImage->type = ImageType::Sliced;
+    p.panel = f.panel("Panel", {-300, 150}, {300, 200});
     SceneObject* labelObj =
         f.element("Label", p.panel, {0, 0}, {1, 0.5f}, {0.5f, 0}, {0, 10}, {-20, 0}, false);
     p.label = labelObj->AddComponent<Text>();

@@ -97,6 +97,14 @@ struct UiFixture : ::testing::Test {
         return o;
     }
 
+    // A sliced panel image centred at pos.
+    SceneObject* panel(const std::string& name, Vec2 pos, Vec2 size) {
+        SceneObject* o = box(name, pos, size);
+        auto* image = o->GetComponent<Image>();
+        image->sprite = "panel";
+        image->type = ImageType::Sliced;
+        return o;
+    }
     Rect screenRect(SceneObject* o) {
         ui->layoutNow();
         return o->GetComponent<RectTransform>()->screenRect();
