@@ -52,8 +52,9 @@ struct BakedHeader {
     uint32_t width, height;
 };
 
-// Reads the pixels of a baked atlas made for this layout; false (image untouched) otherwise.
-bool readBaked(const std::string& file, uint64_t print, Texture2D& img) {
+// Reads the pixels of a baked atlas made for this layout (only checks that they are all there when
+// pixels is false); false (image untouched) otherwise.
+bool readBaked(const std::string& file, uint64_t print, Texture2D& img, bool pixels) {
     if (file.empty()) return false;
     std::FILE* f = std::fopen(file.c_str(), "rb");
     if (!f) return false;
@@ -62,7 +63,9 @@ bool readBaked(const std::string& file, uint64_t print, Texture2D& img) {
     bool ok = std::fread(&h, sizeof h, 1, f) == 1 && std::memcmp(h.tag, kBakedTag, sizeof kBakedTag) == 0 &&
               h.fingerprint == print && h.width == static_cast<uint32_t>(img.width) &&
               h.height == static_cast<uint32_t>(img.height);
-    if (ok) {
+    if (ok && !pixels) {
+        ok = std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) == static_cast<long>(sizeof h + bytes);
+    } else if (ok) {
         img.rgba.resize(bytes);
         ok = std::fread(img.rgba.data(), 1, bytes, f) == bytes && std::fgetc(f) == EOF;
         if (!ok) img.rgba.clear();
@@ -126,7 +129,7 @@ void SpriteLibrary::generate() {
     img.width = kAtlasWidth;
     img.height = height;
     img.filterLinear = true;
-    fromBaked_ = readBaked(bakedFile_, plan.fingerprint, img);
+    fromBaked_ = readBaked(bakedFile_, plan.fingerprint, img, !pixelsWanted_ || pixelsWanted_());
     if (fromBaked_) {
         plan.painted.assign(rs.size(), true);
         img.keepPixels = false;  // complete and never painted again

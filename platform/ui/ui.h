@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -115,6 +116,10 @@ public:
     void setBakedFile(std::string file) { bakedFile_ = std::move(file); }
     // Whether the atlas came from the baked file (known once the library has been used).
     bool fromBakedFile() const { return fromBaked_; }
+    // Asked when the atlas is first laid out: false leaves a usable baked file's pixels unread (no
+    // renderer will upload them: a headless run); the atlas then has its size and no pixels. Unset,
+    // the pixels are read.
+    void setPixelsWanted(std::function<bool()> wanted) { pixelsWanted_ = std::move(wanted); }
 
     // Null when there is no sprite of that name.
     const Sprite* find(std::string_view name);
@@ -134,6 +139,7 @@ private:
     ImagePtr atlas_;
     const Sprite* white_ = nullptr;
     std::string bakedFile_;
+    std::function<bool()> pixelsWanted_;
     bool generated_ = false;
     bool fromBaked_ = false;
 };

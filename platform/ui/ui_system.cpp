@@ -5,7 +5,10 @@ namespace bw {
 UISystem::UISystem(Engine& engine, UIOptions options)
     : engine_(engine),
       options_(std::move(options)),
-      frame_(std::make_unique<ui::detail::UiFrame>(*this, engine, options_)) {}
+      frame_(std::make_unique<ui::detail::UiFrame>(*this, engine, options_)) {
+    // Only a renderer reads the atlas's pixels.
+    sprites_.setPixelsWanted([&engine] { return engine.shared().uiDrawListWanted; });
+}
 
 UISystem::~UISystem() = default;
 

@@ -83,19 +83,49 @@ TEST(SpriteAtlas, AnUnusableFileMeansPaintingOnFirstUse) {
         {"another height", [](std::vector<char>& b) { b[20] = static_cast<char>(b[20] ^ 1); }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
         const std::string file = (dir.path() / (std::string(c.what) + ".atlas")).string();
         if (c.damage) {
             std::vector<char> b = bytes;
             c.damage(b);
             write(file, b);
         }
-        SpriteLibrary lib;
-        lib.setBakedFile(file);
-        lib.atlas();
-        EXPECT_FALSE(lib.fromBakedFile());
-        EXPECT_TRUE(lib.atlas()->keepPixels);  // painted into later
-        EXPECT_TRUE(everySpritePainted(lib) == reference);
+        // Also when no renderer wants the pixels: the file is checked all the same.
+        for (bool pixels : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (pixels ? "" : ", pixels not wanted"));
+            SpriteLibrary lib;
+            lib.setBakedFile(file);
+            lib.setPixelsWanted([pixels] { return pixels; });
+            lib.atlas();
+            EXPECT_FALSE(lib.fromBakedFile());
+            EXPECT_TRUE(lib.atlas()->keepPixels);  // painted into later
+            EXPECT_TRUE(everySpritePainted(lib) == reference);
+        }
+    }
+}
+
+TEST(SpriteAtlas, WithoutARendererTheBakedPixelsAreLeftUnread) {
+    test::TempDir dir;
+    const std::string file = (dir.path() / "sprites.atlas").string();
+    ASSERT_TRUE(SpriteLibrary::bake(file));
+    SpriteLibrary drawn;
+    drawn.setBakedFile(file);
+    drawn.setPixelsWanted([] { return true; });
+    const std::vector<uint8_t> pixels = everySpritePainted(drawn);
+
+    SpriteLibrary headless;
+    headless.setBakedFile(file);
+    headless.setPixelsWanted([] { return false; });
+    EXPECT_TRUE(everySpritePainted(headless).empty());
+    EXPECT_TRUE(headless.fromBakedFile());
+    EXPECT_EQ(headless.atlas()->width, drawn.atlas()->width);
+    EXPECT_EQ(headless.atlas()->height, drawn.atlas()->height);
+    EXPECT_EQ(pixels.size(),
+              static_cast<size_t>(drawn.atlas()->width) * static_cast<size_t>(drawn.atlas()->height) * 4);
+    for (const std::string& n : drawn.names()) {
+        const Sprite* a = drawn.find(n);
+        const Sprite* b = headless.find(n);
+        ASSERT_TRUE(a && b) << n;
+        EXPECT_TRUE(a->uv.x == b->uv.x && a->uv.y == b->uv.y && a->pixelSize == b->pixelSize) << n;
     }
 }
 
