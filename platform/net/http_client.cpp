@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "detail/curl_api.h"
+#include "detail/loopback.h"
 #include "net.h"
 
 namespace bw {
@@ -90,7 +91,10 @@ void setUp(const Curl& c, Job& job) {
     c.curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
     // gzip, not brotli: a server compressing with brotli at its default level (cpp-httplib, the
     // embedded backend) spends seconds of processor time on a few hundred kilobytes of recordings.
-    c.curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    // Nothing at all from this machine (the embedded backend): over loopback, packing the recordings
+    // only costs both threads time. An answer compressed all the same is still unpacked.
+    c.curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING,
+                       net::detail::isLoopbackUrl(r.url) ? "identity" : "gzip, deflate");
 
     std::string method = upper(r.method);
     if (method == "HEAD") {

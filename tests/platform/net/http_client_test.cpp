@@ -20,6 +20,19 @@ public:
             res.set_header("X-Seen-Expect", req.has_header("Expect") ? req.get_header_value("Expect") : "-");
             res.set_content(req.body, "application/json");
         });
+        server_.Get("/encoding", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.has_header("Accept-Encoding") ? req.get_header_value("Accept-Encoding") : "-",
+                            "text/plain");
+        });
+        server_.Get("/packed", [](const httplib::Request&, httplib::Response& res) {
+            // gzip of "packed anyway", sent unasked.
+            static const unsigned char gz[] = {0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02,
+                                               0x03, 0x2b, 0x48, 0x4c, 0xce, 0x4e, 0x4d, 0x51, 0x48,
+                                               0xcc, 0xab, 0x2c, 0x4f, 0xac, 0x04, 0x00, 0x87, 0x51,
+                                               0xb2, 0x9c, 0x0d, 0x00, 0x00, 0x00};
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(std::string(reinterpret_cast<const char*>(gz), sizeof gz), "text/plain");
+        });
         server_.Get("/fail500", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content(R"({"error":"the disk is on fire"})", "application/json");
@@ -104,6 +117,15 @@ TEST_F(NetFixture, AnswersArriveOnlyWhenDelivered) {
     EXPECT_EQ(http.inFlight(), 1u);
     ASSERT_TRUE(http.waitIdle(10));
     EXPECT_TRUE(called);
+}
+
+TEST_F(NetFixture, ThisMachineIsAskedForNoCompressionAndAPackedAnswerIsStillUnpacked) {
+    auto asked = fetch(bw::HttpRequest::get(server.url("/encoding")));
+    ASSERT_TRUE(asked.ok()) << asked.error;
+    EXPECT_EQ(asked.body, "identity");
+    auto packed = fetch(bw::HttpRequest::get(server.url("/packed")));
+    ASSERT_TRUE(packed.ok()) << packed.error;
+    EXPECT_EQ(packed.body, "packed anyway");
 }
 
 TEST_F(NetFixture, PutSendsItsBodyWithoutExpectAndFollowsRedirects) {
