@@ -21,7 +21,8 @@
 //   level_bench --render [--level 5] [--preset low|medium|high|all] [--frames 1200]
 //                                    a window (scripts/with-xvfb): the level drawn at 1280x720 with its
 //                                    AI cars and pedestrians at each quality preset, frames timed with
-//                                    the GL work finished (no frame limiter)
+//                                    the GL work finished (no frame limiter), the main thread's
+//                                    CPU time and the heap allocations over the timed frames
 //   level_bench --level 6 --screenshot out.png --at 12 --knock --after 0.4
 //                                    at 12 s the pedestrian nearest the camera (in view, 12 to 40 m)
 //                                    is knocked over as a car passing at 6 m/s would throw it
@@ -505,7 +506,8 @@ int screenshot(const Options& o) {
 
 // --render: the level played in a 1280x720 window at each quality preset (stored as the menu stores
 // it, so the level's checker applies it), every frame drawn and finished before the next; median and
-// 90th percentile of whole frames (logic, physics and drawing) after a second of warm-up.
+// 90th percentile of whole frames (logic, physics and drawing) after a second of warm-up, the
+// median of the main thread's CPU time in them, and the heap allocations over those frames.
 int renderRun(const Options& o) {
     struct Preset {
         const char* name;
@@ -536,13 +538,21 @@ int renderRun(const Options& o) {
                         rs->window()->glRenderer().c_str(), threads ? threads : "(driver's choice)",
                         e.shared().screenWidth, e.shared().screenHeight);
         }
-        std::vector<double> frameMs;
+        std::vector<double> frameMs, cpuMs;
         frameMs.reserve(static_cast<size_t>(o.frames));
+        cpuMs.reserve(static_cast<size_t>(o.frames));
         int cars = 0, people = 0, shadow = 0, draws = 0, tris = 0;
+        long long allocations = 0;
         for (int i = 0; i < 60 + o.frames && LevelRun::summary().result == "running"; ++i) {
+            long long before = bw::bench::allocationCount();
+            const double c0 = threadCpuMs();
             auto t0 = Clock::now();
             e.step(o.dt);
-            if (i >= 60) frameMs.push_back(ms(Clock::now() - t0));
+            if (i >= 60) {
+                frameMs.push_back(ms(Clock::now() - t0));
+                cpuMs.push_back(threadCpuMs() - c0);
+                allocations += bw::bench::allocationCount() - before;
+            }
             if (i == 60 + o.frames / 2) {
                 const bw::RenderStats& st = rs->stats();
                 shadow = st.shadowResolution;
@@ -554,13 +564,15 @@ int renderRun(const Options& o) {
             }
         }
         std::sort(frameMs.begin(), frameMs.end());
+        std::sort(cpuMs.begin(), cpuMs.end());
         if (frameMs.empty()) continue;
         std::printf(
             "level %d %-6s (QualityNew %d, engine level %d, %d fps target): median %.2f ms, p90 %.2f ms "
-            "over %zu frames | halfway: %d AI cars, %d pedestrians, shadows %d px, %d draws, %d tris\n",
+            "over %zu frames, main thread %.2f ms | halfway: %d AI cars, %d pedestrians, shadows %d px, %d "
+            "draws, %d tris | %lld allocations\n",
             level, p.name, p.quality, bw::RenderWorld::of(e).quality.GetQualityLevel(),
             e.time().targetFrameRate, frameMs[frameMs.size() / 2], frameMs[frameMs.size() * 9 / 10],
-            frameMs.size(), cars, people, shadow, draws, tris);
+            frameMs.size(), cpuMs[cpuMs.size() / 2], cars, people, shadow, draws, tris, allocations);
         std::filesystem::remove_all(dir);
     }
     return 0;
