@@ -140,6 +140,7 @@ public:
         Vec3 size;              // the size last resolved, m
         int meshId = -1;        // index in the renderer's mesh cache, -1 none
         int coarseMeshId = -1;  // the same with fewer segments: far away, and for shadows
+        int farMeshId = -1;     // fewer still, for what is further away (see the renderer's far versions)
         MeshKind meshKind = MeshKind::Count;
         std::string texture;  // the texture name last resolved
         TextureKind textureKind = TextureKind::None;

@@ -60,6 +60,12 @@ void frustumPlanes(const Mat4& m, float out[6][4]) {
     }
 }
 
+Lod lodAt(float distance, float pixelsPerRadian, float scale) {
+    if (distance <= kCoarseDistance) return Lod::Detailed;
+    return distance * kFarPixels >= kFarError * std::max(scale, 1.0f) * pixelsPerRadian ? Lod::Far
+                                                                                        : Lod::Coarse;
+}
+
 bool sphereVisible(const float planes[6][4], Vec3 c, float r) {
     for (int i = 0; i < 6; ++i)
         if (planes[i][0] * c.x + planes[i][1] * c.y + planes[i][2] * c.z + planes[i][3] < -r) return false;
@@ -89,6 +95,7 @@ void DrawLists::resolve(RenderWorld& world, MeshCache& meshes, Log& log) {
             } else {
                 res.meshId = meshes.get(k, r->size);
                 res.coarseMeshId = meshes.get(k, r->size, true);
+                res.farMeshId = meshes.far(k, r->size, kFarError);
                 res.meshKind = k;
             }
             if (r->isStatic) world.markStaticsDirty();
@@ -134,8 +141,10 @@ void DrawLists::gather(RenderWorld& world, const MeshCache& meshes, const Shadow
         if (color.a <= 0.0f && !casts) continue;
         uint32_t idx = static_cast<uint32_t>(instances_.size());
         instances_.emplace_back();
-        bool far = dist - rad > kCoarseDistance;
-        int drawMesh = far ? r->resolved.coarseMeshId : r->resolved.meshId;
+        Lod lod = lodAt(dist - rad, pixelsPerRadian, maxScale(M));
+        int drawMesh = lod == Lod::Far      ? r->resolved.farMeshId
+                       : lod == Lod::Coarse ? r->resolved.coarseMeshId
+                                            : r->resolved.meshId;
         int casterMesh = r->resolved.coarseMeshId;
         int unitId = unitMeshOf(r->resolved.meshKind, r->resolved.size, unit);
         if (unitId >= 0) {

@@ -12,6 +12,15 @@
 namespace bw::render::detail {
 
 constexpr float kCoarseDistance = 70.0f;  // m beyond which round shapes are drawn with fewer segments
+// Far versions (see buildFarMesh) keep every outline within kFarError (m) of the coarse one, so
+// they are drawn once that is at most kFarPixels on screen: the distance follows the view's pixels
+// per radian (about 125 m at 720 lines and 60 degrees, further on sharper screens).
+constexpr float kFarError = 0.1f;
+constexpr float kFarPixels = 0.5f;
+enum class Lod { Detailed, Coarse, Far };
+// The version for something whose nearest point is `distance` m away, drawn at `scale` times its
+// mesh's size (a far mesh's error grows with it).
+Lod lodAt(float distance, float pixelsPerRadian, float scale = 1);
 
 class DrawLists {
 public:

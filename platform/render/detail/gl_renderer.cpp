@@ -408,7 +408,7 @@ void GlRenderer::opaquePass(const Mat4& viewProj, const float planes[6][4], floa
         bool receive =
             b.receiveShadows && fl.shadows && nearest < fl.distance && shadow_.covers(b.centre, b.radius);
         setMaterial(b.texture, receive, draw.reach);
-        const GpuMesh& m = StaticBatcher::mesh(b, StaticBatcher::lodAt(nearest, pixelsPerRadian));
+        const GpuMesh& m = StaticBatcher::mesh(b, lodAt(nearest, pixelsPerRadian));
         glBindVertexArray(m.vao);
         m.bindInstances(0);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, 1);

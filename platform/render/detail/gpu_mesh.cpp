@@ -68,11 +68,21 @@ void GpuMesh::release() {
     indexCount = 0;
 }
 
-const MeshData& MeshCache::far(MeshKind kind, Vec3 size, float error) {
+int MeshCache::far(MeshKind kind, Vec3 size, float error) {
     std::pair<uint64_t, uint32_t> key{keyOf(kind, size, false), std::bit_cast<uint32_t>(error)};
-    auto it = far_.find(key);
-    if (it == far_.end()) it = far_.emplace(key, buildFarMesh(kind, size, error)).first;
-    return it->second;
+    auto it = farIndex_.find(key);
+    if (it != farIndex_.end()) return it->second;
+    int id = add(buildFarMesh(kind, size, error));
+    farIndex_.emplace(key, id);
+    return id;
+}
+
+int MeshCache::add(MeshData data) {
+    Entry e;
+    e.cpu = std::move(data);
+    e.gpu.upload(e.cpu);
+    entries_.push_back(std::move(e));
+    return static_cast<int>(entries_.size() - 1);
 }
 
 MeshCache::~MeshCache() {
@@ -84,11 +94,7 @@ int MeshCache::get(MeshKind kind, Vec3 size, bool coarse) {
     uint64_t key = keyOf(kind, size, coarse);
     auto it = index_.find(key);
     if (it != index_.end()) return it->second;
-    Entry e;
-    e.cpu = buildMesh(kind, size, coarse);
-    e.gpu.upload(e.cpu);
-    entries_.push_back(std::move(e));
-    int id = static_cast<int>(entries_.size() - 1);
+    int id = add(buildMesh(kind, size, coarse));
     index_.emplace(key, id);
     return id;
 }

@@ -41,9 +41,9 @@ public:
     int get(MeshKind kind, Vec3 size, bool coarse = false);
     const GpuMesh& gpu(int id) const { return entries_[static_cast<size_t>(id)].gpu; }
     const MeshData& cpu(int id) const { return entries_[static_cast<size_t>(id)].cpu; }
-    // The far version of (kind, size) for an outline `error` (see buildFarMesh), built the first
-    // time it is asked for; on the CPU only, for static batches to merge.
-    const MeshData& far(MeshKind kind, Vec3 size, float error);
+    // The id of the far version of (kind, size) for an outline `error` (m, see buildFarMesh);
+    // builds and uploads it the first time.
+    int far(MeshKind kind, Vec3 size, float error);
     size_t size() const { return entries_.size(); }
 
 private:
@@ -53,7 +53,8 @@ private:
     };
     std::vector<Entry> entries_;
     std::unordered_map<uint64_t, int> index_;
-    std::map<std::pair<uint64_t, uint32_t>, MeshData> far_;  // by (kind and size, error's bits)
+    std::map<std::pair<uint64_t, uint32_t>, int> farIndex_;  // by (kind and size, error's bits)
+    int add(MeshData data);
 };
 
 }  // namespace bw::render::detail

@@ -317,13 +317,16 @@ MeshData buildFarMesh(MeshKind kind, Vec3 size, float error) {
             if (s[a] <= error) thin = a, ++count;
         return count == 1 ? thin : 3;
     };
-    // A polygon of n segments strays inward from its circle by up to r (1 - cos(pi / n)); a sphere
-    // of n segments and n / 2 rings, at the middle of a face, by up to r (1 - cos(pi / n)^2). The
-    // coarse outline lies between the far one and the true one, so that bounds how far it moves.
-    auto fewestSegments = [&](float r, bool sphere) {
+    // A polygon of n segments strays inward from its circle by up to r (1 - cos(pi / n)); a round
+    // end of rings a latitude step s apart, at the middle of a face, by up to
+    // r (1 - cos(pi / n) cos(s / 2)): a sphere's n / 2 rings make s / 2 = pi / n, a capsule's one
+    // ring per end pi / 4. The coarse outline lies between the far one and the true one, so that
+    // bounds how far it moves.
+    auto fewestSegments = [&](float r, MeshKind k) {
         for (int n : {4, 6}) {
             float c = std::cos(kPi / static_cast<float>(n));
-            if (r * (1.0f - (sphere ? c * c : c)) <= error) return n;
+            float ends = k == MeshKind::Sphere ? c : k == MeshKind::Capsule ? std::cos(kPi / 4) : 1.0f;
+            if (r * (1.0f - c * ends) <= error) return n;
         }
         return kCoarse.segments;
     };
@@ -334,13 +337,12 @@ MeshData buildFarMesh(MeshKind kind, Vec3 size, float error) {
         // bevel's radius over the square root of two.
         float r = std::min({s.x, s.y, s.z}) * 0.5f * 0.35f;
         sharp = r * 0.7072f <= error;
-    } else if (kind == MeshKind::Cylinder) {
-        b.d.segments = fewestSegments(std::max(s.x, s.z) * 0.5f, false);
+    } else if (kind == MeshKind::Cylinder || kind == MeshKind::Capsule) {
+        b.d.segments = fewestSegments(std::max(s.x, s.z) * 0.5f, kind);
     } else if (kind == MeshKind::Sphere) {
-        b.d.segments = fewestSegments(std::max({s.x, s.y, s.z}) * 0.5f, true);
+        b.d.segments = fewestSegments(std::max({s.x, s.y, s.z}) * 0.5f, kind);
         b.d.sphereRings = b.d.segments / 2;
     }
-    // A capsule's coarse ends are as few rings as they can be: it stays as it is.
     shape(b, kind, s, slab, sharp);
     return m;
 }

@@ -28,7 +28,7 @@ struct MeshData {
 // for shadows).
 MeshData buildMesh(MeshKind kind, Vec3 size, bool coarse = false);
 // The far version of a primitive, for scenery so far away that `error` (m, in the mesh's own
-// units) is under a pixel: cylinders and spheres with the fewest segments that stray no more than
+// units) is under a pixel: round shapes with the fewest segments that stray no more than
 // `error` from the true shape (so no more from the coarse version either), a rounded box whose
 // bevels are that small as a plain box, and a box thinner than `error` along one axis as its two
 // broad faces only. What cannot be left out stays as in the coarse version.

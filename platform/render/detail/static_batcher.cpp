@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "draw_lists.h"
-
 namespace bw::render::detail {
 
 namespace {
@@ -41,11 +39,6 @@ StaticBatcher::~StaticBatcher() {
     }
 }
 
-StaticBatcher::Lod StaticBatcher::lodAt(float distance, float pixelsPerRadian) {
-    if (distance <= kCoarseDistance) return Lod::Detailed;
-    return distance * kFarPixels >= kFarError * pixelsPerRadian ? Lod::Far : Lod::Coarse;
-}
-
 // Concatenates the group's meshes in world space into scratch_.
 void StaticBatcher::merge(const std::vector<MeshRenderer*>& group, MeshCache& meshes, Lod lod, Vec3& lo,
                           Vec3& hi) {
@@ -59,10 +52,10 @@ void StaticBatcher::merge(const std::vector<MeshRenderer*>& group, MeshCache& me
         Vec3 c0{M.m[0], M.m[1], M.m[2]}, c1{M.m[4], M.m[5], M.m[6]}, c2{M.m[8], M.m[9], M.m[10]};
         // The far outline error is in world metres; the mesh is scaled by up to its largest axis.
         float scale = std::sqrt(std::max({c0.sqrLength(), c1.sqrLength(), c2.sqrLength(), 1e-12f}));
-        const MeshData& src = lod == Lod::Far
-                                  ? meshes.far(r.resolved.meshKind, r.resolved.size, kFarError / scale)
-                              : lod == Lod::Coarse ? meshes.cpu(r.resolved.coarseMeshId)
-                                                   : meshes.cpu(r.resolved.meshId);
+        const MeshData& src =
+            lod == Lod::Far ? meshes.cpu(meshes.far(r.resolved.meshKind, r.resolved.size, kFarError / scale))
+            : lod == Lod::Coarse ? meshes.cpu(r.resolved.coarseMeshId)
+                                 : meshes.cpu(r.resolved.meshId);
         Vec3 inv{1.0f / std::max(c0.sqrLength(), 1e-12f), 1.0f / std::max(c1.sqrLength(), 1e-12f),
                  1.0f / std::max(c2.sqrLength(), 1e-12f)};
         Vec2 uvScale = r.drawnTextureScale();

@@ -5,19 +5,13 @@
 
 #include <vector>
 
+#include "draw_lists.h"
 #include "gpu_mesh.h"
 
 namespace bw::render::detail {
 
-// Every member of a batch's far version keeps its outline within kFarError (m) of its coarse one:
-// a batch is drawn far once that is at most kFarPixels on screen, so the distance follows the
-// view's pixels per radian (about 125 m at 720 lines and 60 degrees, further on sharper screens).
-constexpr float kFarError = 0.1f;
-constexpr float kFarPixels = 0.5f;
-
 class StaticBatcher {
 public:
-    enum class Lod { Detailed, Coarse, Far };
     struct Batch {
         GpuMesh mesh;
         GpuMesh coarse;  // the same with coarse round shapes: far away, and for shadows
@@ -37,8 +31,7 @@ public:
     // one is drawn on its own from then on). Needs the renderers' mesh ids resolved.
     void update(RenderWorld& world, MeshCache& meshes);
     const std::vector<Batch>& batches() const { return batches_; }
-    // The version to draw a batch with whose nearest point is `distance` m away.
-    static Lod lodAt(float distance, float pixelsPerRadian);
+    // The version to draw with, for a batch whose nearest point is lodAt's `distance`.
     static const GpuMesh& mesh(const Batch& b, Lod lod) {
         return lod == Lod::Far ? b.far : lod == Lod::Coarse ? b.coarse : b.mesh;
     }

@@ -121,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         FarCase{"ball: too big to change", MeshKind::Sphere, {1, 1, 1}, 0.1f, 0},
         FarCase{"ball: six sides, three rings", MeshKind::Sphere, {0.6f, 0.6f, 0.6f}, 0.1f, 24},
         FarCase{"ball: four sides, two rings", MeshKind::Sphere, {0.4f, 0.4f, 0.4f}, 0.1f, 8},
+        FarCase{"limb: four sides", MeshKind::Capsule, {0.15f, 0.6f, 0.15f}, 0.1f, 16},
+        FarCase{"trunk: too big to change", MeshKind::Capsule, {1, 2, 1}, 0.1f, 0},
         FarCase{"ground", MeshKind::Plane, {100, 0, 100}, 0.1f, 2},
         FarCase{"ramp", MeshKind::Wedge, {4, 0.05f, 8}, 0.1f, 0}));
 

@@ -270,52 +270,70 @@ TEST_F(GlRenderTest, MeshesAppearWhereTheyStandIncludingCodeMadeStatics) {
     EXPECT_GT(distance(atWorld({-6, 1.2f, 4}), Color{0.1f, 0.1f, 0.9f}), 0.3f);
 }
 
-// Static scenery far away is drawn with its far version (fewer segments, no bevels or slivers)
-// once that moves its outline by at most half a pixel: with a narrow lens that is further away.
-// The picture then differs from the same objects drawn on their own (coarse) only along their
-// outlines.
+// Scenery far away, static or moving, is drawn with its far version (fewer segments, no bevels or
+// slivers) once that moves its outline by at most half a pixel: with a narrow lens that is further
+// away, and for a mesh drawn at twice its size twice as far. The picture then differs from the
+// coarse version only along the outlines.
 TEST_F(GlRenderTest, FarSceneryTakesFewerTrianglesAndChangesOnlyItsOutline) {
     open();
     if (!rs) return;
     RenderWorld::of(*engine).settings.fog = false;
     const float z = 600;  // a cell of its own, away from the rest of the scene
-    std::vector<MeshRenderer*> cluster = {
-        mesh("Ball", "sphere", {-4.5f, 1.2f, z}, {0.6f, 0.6f, 0.6f}, kMagenta, true),
-        mesh("LampHead", "roundedBox", {0.3f, 3.5f, z}, {3, 0.3f, 0.4f}, Color{0, 1, 1}, true),
-        mesh("Pole", "cylinder", {1.8f, 1.75f, z}, {0.18f, 3.5f, 0.18f}, Color{1, 1, 0}, true),
-        mesh("Marking", "box", {0, 0.01f, z + 10}, {6, 0.02f, 30}, Color{1, 1, 1}, true),
+    struct Part {
+        const char* name;
+        const char* shape;
+        Vec3 at, size;
+        Color color;
     };
+    const Part parts[] = {
+        {"Ball", "sphere", {-4.5f, 1.2f, z}, {0.6f, 0.6f, 0.6f}, kMagenta},
+        {"LampHead", "roundedBox", {0.3f, 3.5f, z}, {3, 0.3f, 0.4f}, Color{0, 1, 1}},
+        {"Pole", "cylinder", {1.8f, 1.75f, z}, {0.18f, 3.5f, 0.18f}, Color{1, 1, 0}},
+        {"Marking", "box", {0, 0.01f, z + 10}, {6, 0.02f, 30}, Color{1, 1, 1}},
+    };
+    std::vector<MeshRenderer*> cluster;
+    for (const Part& p : parts) cluster.push_back(mesh(p.name, p.shape, p.at, p.size, p.color, true));
     auto look = [&](float distance) {
         cam->transform().setPosition({0, 12, z - distance});
         cam->transform().LookAt(Vec3{0, 1.2f, z - 2});
     };
-    auto show = [&](bool on, bool isStatic) {
-        for (MeshRenderer* r : cluster) {
-            r->isStatic = isStatic;
-            r->setEnabled(on);
+    // `scale`: the meshes at that fraction of their size, drawn that many times bigger.
+    auto show = [&](bool on, bool isStatic, float scale = 1) {
+        for (size_t i = 0; i < cluster.size(); ++i) {
+            cluster[i]->isStatic = isStatic;
+            cluster[i]->size = parts[i].size * (1 / scale);
+            cluster[i]->transform().setLocalScale({scale, scale, scale});
+            cluster[i]->setEnabled(on);
         }
     };
     // The cluster's triangles: the frame's with it less the frame's without it.
-    auto clusterTriangles = [&](float distance) {
+    auto clusterTriangles = [&](float distance, bool isStatic, float scale = 1) {
         look(distance);
-        show(true, true);
+        show(true, isStatic, scale);
         draw();
         int with = rs->stats().triangles;
-        show(false, true);
+        show(false, isStatic, scale);
         draw();
         return with - rs->stats().triangles;
     };
-    cam->fieldOfView = 20;  // 766 pixels per radian at 270 lines: far from 153 m on
-    int detailed = clusterTriangles(40), coarse = clusterTriangles(110), far = clusterTriangles(170);
-    EXPECT_GT(detailed, coarse) << "the ball has fewer segments beyond 70 m";
-    EXPECT_GT(coarse, far) << "the ball and the pole have fewer sides, the lamp's head is a box, the marking "
-                              "has no sides";
-    EXPECT_GT(far, 0);
-    cam->fieldOfView = 60;  // 234 pixels per radian: far from 70 m on
-    EXPECT_EQ(clusterTriangles(110), far);
+    int movingCoarse = 0;
+    for (bool isStatic : {true, false}) {
+        SCOPED_TRACE(isStatic ? "static" : "moving");
+        cam->fieldOfView = 20;  // 766 pixels per radian at 270 lines: far from 153 m on
+        int detailed = clusterTriangles(40, isStatic), coarse = clusterTriangles(110, isStatic),
+            far = clusterTriangles(170, isStatic);
+        EXPECT_GT(detailed, coarse) << "the ball has fewer segments beyond 70 m";
+        EXPECT_GT(coarse, far) << "the ball and the pole have fewer sides, the lamp's head is a box";
+        EXPECT_GT(far, 0);
+        cam->fieldOfView = 60;  // 234 pixels per radian: far from 70 m on
+        EXPECT_EQ(clusterTriangles(110, isStatic), far);
+        movingCoarse = coarse;
+    }
     cam->fieldOfView = 20;
+    EXPECT_EQ(clusterTriangles(170, false, 2), movingCoarse) << "twice as big, still coarse at 170 m";
 
-    // Just beyond the switch, the far version against the coarse one drawn on its own.
+    // Just beyond the switch, the far version against the coarse one (moving at half size, drawn
+    // twice as big: far only from 306 m on).
     look(170);
     show(false, true);
     draw();
@@ -323,7 +341,7 @@ TEST_F(GlRenderTest, FarSceneryTakesFewerTrianglesAndChangesOnlyItsOutline) {
     show(true, true);
     draw();
     std::vector<uint8_t> farPicture = pixels;
-    show(true, false);
+    show(true, false, 2);
     draw();
     ASSERT_EQ(rs->stats().staticBatches, 1) << "the cluster is drawn on its own (only the ground is batched)";
     auto channelDiff = [&](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x, int y) {
