@@ -178,6 +178,11 @@ void GameApp::installServices(const std::string& dataDir, const std::string& con
     if (!error.empty()) std::fprintf(stderr, "brindlewick: %s\n", error.c_str());
 }
 
+namespace {
+// How long a headless level run waits for its scene's requests before it plays on without them.
+constexpr double kHeadlessAnswerSeconds = 10;
+}  // namespace
+
 int GameApp::run(const char* argv0) {
     auto wallStart = std::chrono::steady_clock::now();
     runStart_ = wallStart;
@@ -223,6 +228,12 @@ int GameApp::run(const char* argv0) {
                          opts_.scene.empty() ? "0" : opts_.scene.c_str());
             return 1;
         }
+        // A headless level run is the same every time: what its scene asked the services for while it
+        // was built (the AI cars' recordings, the remote values) is answered before the first frame,
+        // not whenever it arrives. Fast start-up made the answers land a varying number of frames in.
+        if (opts_.headless && playScene())
+            if (auto* services = e.system<bw::ServicesSystem>())
+                services->http().waitIdle(kHeadlessAnswerSeconds);
         loop();
         if (!e.application().failure().empty()) {
             // A content error met while playing: what was stored so far is kept.
