@@ -81,8 +81,8 @@ public:
             if (!TestAabbAgainstAabb2(lo, hi, n.bounds[0], n.bounds[1])) continue;
             if (n.count > 0) {
                 for (int i = n.first; i < n.first + n.count; ++i)
-                    if (n.count == 1 ||
-                        TestAabbAgainstAabb2(lo, hi, items_[i].bounds[0], items_[i].bounds[1]))
+                    if (items_[i].object && (n.count == 1 || TestAabbAgainstAabb2(lo, hi, items_[i].bounds[0],
+                                                                                  items_[i].bounds[1])))
                         visit(items_[i]);
             } else {
                 stack[depth++] = n.first;

@@ -233,6 +233,8 @@ TEST_F(SceneRaysTest, RaysThroughAGatheredListHitWhatBulletsOwnRayTestHits) {
     steps(1);
     EXPECT_EQ(firstHit(), before) << "one that went";
     w.world->gather({-20, -6, -20}, {20, 12, 20}, near);
+    EXPECT_EQ(firstHit(), before) << "gathered where one went";
+    w.world->gather({-20, -6, -20}, {20, 12, 20}, near);
     lift->transform().setPosition({-10, 9, 10});
     steps(1);
     EXPECT_EQ(firstHit(), "Lift") << "a kinematic body that moved into the ray";
