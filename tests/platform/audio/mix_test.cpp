@@ -307,7 +307,10 @@ std::vector<uint8_t> pcm16Wav(int rate, int channels, const std::vector<int16_t>
     auto put = [&](uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
     };
-    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<uint8_t>(t[i]));  // (insert: a false g++ 12 -O2 warning)
+    };
     const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
     const auto block = static_cast<uint32_t>(channels * 2);
     tag("RIFF");
