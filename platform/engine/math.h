@@ -131,10 +131,15 @@ struct Quat {
     }
     // Euler angles in degrees, applied as Z, then X, then Y (the usual game-engine order).
     static Quat euler(Vec3 deg) {
-        Quat qy = angleAxis(deg.y, {0, 1, 0});
-        Quat qx = angleAxis(deg.x, {1, 0, 0});
-        Quat qz = angleAxis(deg.z, {0, 0, 1});
-        return qy * qx * qz;
+        // An angle of zero takes no sine and cosine: sin(+-0) = +-0 and cos(+-0) = 1, the same values to
+        // the bit (a part turned about one axis has two such angles, and animators pose many parts a frame).
+        auto about = [](float degrees, Vec3 n) {  // angleAxis on a unit axis
+            float h = degrees * kDeg2Rad * 0.5f;
+            if (h == 0) return Quat{n.x * h, n.y * h, n.z * h, 1.0f};
+            float s = std::sin(h);
+            return Quat{n.x * s, n.y * s, n.z * s, std::cos(h)};
+        };
+        return about(deg.y, {0, 1, 0}) * about(deg.x, {1, 0, 0}) * about(deg.z, {0, 0, 1});
     }
     static Quat euler(float x, float y, float z) { return euler(Vec3{x, y, z}); }
     // Rotation whose forward (+Z) looks along dir with the given up.

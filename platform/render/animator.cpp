@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 
 #include "detail/frustum.h"
 #include "detail/pose_clips.h"
@@ -16,18 +15,6 @@ constexpr float kFigureCentre = 0.9f;         // m above the root
 constexpr float kFigureRadius = 1.2f;         // m, arms raised included
 constexpr float kViewMargin = 3.0f;           // m
 constexpr float kViewMarginPerMetre = 0.05f;  // m more for each m away from the camera
-
-// Quat::euler, with the sine and cosine of an angle of zero taken as they are (sin(+-0) = +-0,
-// cos(+-0) = 1: the same values to the bit). A part turned about one axis has two such angles.
-Quat eulerRotation(Vec3 deg) {
-    auto about = [](float degrees, Vec3 n) {  // Quat::angleAxis on a unit axis
-        float h = degrees * kDeg2Rad * 0.5f;
-        if (h == 0) return Quat{n.x * h, n.y * h, n.z * h, 1.0f};
-        float s = std::sin(h);
-        return Quat{n.x * s, n.y * s, n.z * s, std::cos(h)};
-    };
-    return about(deg.y, {0, 1, 0}) * about(deg.x, {1, 0, 0}) * about(deg.z, {0, 0, 1});
-}
 
 void bindChildren(Transform& t, Ref<SceneObject>* slots) {
     for (Transform* c : t.children()) {
@@ -247,7 +234,7 @@ const Animator::Values& Animator::valuesAt(int clip, float time, float blend, in
     add(clip, time, blend);
     if (blend < 1.0f) add(prevClip, prevTime, 1.0f - blend);
     for (int i = 0; i < kParts; ++i)
-        v.rotation[i] = (v.mask[i] & kRotation) ? eulerRotation(euler[i]) : Quat::identity();
+        v.rotation[i] = (v.mask[i] & kRotation) ? Quat::euler(euler[i]) : Quat::identity();
     return v;
 }
 
