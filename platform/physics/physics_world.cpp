@@ -23,6 +23,14 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return !a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject();
 }
 
+bool PairFilter::meetsScenery(const btBroadphaseProxy& p) {
+    // Scenery is static and on no body: the rules above leave it a body that moves, or a trigger on
+    // a body.
+    auto* o = static_cast<const btCollisionObject*>(p.m_clientObject);
+    if (o->getUserIndex() == kTriggerObject) return o->getUserIndex3() >= 0;
+    return !o->isStaticOrKinematicObject();
+}
+
 WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o), contacts(*this) {
     for (auto& m : layerMasks) m = ~0u;
     bodies.reserve(64);
@@ -51,7 +59,7 @@ WorldImpl::~WorldImpl() {
 
 void WorldImpl::createWorld() {
     dispatcher = std::make_unique<btCollisionDispatcher>(&config);
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase = std::make_unique<SceneBroadphase>(&PairFilter::meetsScenery);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<SceneWorld>(dispatcher.get(), broadphase.get(), solver.get(), &config);
     world->setGravity(bt(gravity));

@@ -10,6 +10,7 @@
 
 #include "platform/physics/detail/bullet_math.h"
 #include "platform/physics/detail/contact_tracker.h"
+#include "platform/physics/detail/scene_broadphase.h"
 #include "platform/physics/detail/scene_world.h"
 #include "platform/physics/physics.h"
 
@@ -94,6 +95,8 @@ struct JointSlot {
 // parts of one body, triggers without any body, or two objects that cannot move.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    // Whether the object may pair with scenery at all (see SceneBroadphase).
+    static bool meetsScenery(const btBroadphaseProxy& p);
 };
 
 // Closest hit on the given layers; triggers only when asked; never the skipped body or what rides on it.
