@@ -39,6 +39,7 @@ WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o), contacts(*this) {
     changed.reserve(256);
     dirtyColliders.reserve(256);
     syncScratch.reserve(512);
+    syncTaken.reserve(256);
     freeBodies.reserve(64);
     freeColliders.reserve(256);
     detachScratch.reserve(64);
@@ -401,7 +402,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     WorldImpl& w = *impl_;
     Vec3 d = direction.normalized();
     if (d.sqrLength() == 0 || !(maxDistance > 0)) return false;
-    w.sync();  // what was added, removed or moved since the last step is where it is now
+    w.sync(hitTriggers);  // what was added, removed or moved since the last step is where it is now
     btVector3 from = bt(origin), to = bt(origin + d * maxDistance);
     const btCollisionObject* skip = nullptr;
     if (ignoreBody && ignoreBody->world_ == this && ignoreBody->slot_ >= 0)

@@ -298,7 +298,17 @@ void WorldImpl::listBody(int b) {
     walked.insert(std::lower_bound(walked.begin(), walked.end(), b), b);
 }
 
-void WorldImpl::sync() {
+bool WorldImpl::triggersOnly(const Transform& t) const {
+    for (int s = t.watchTag(); s >= 0; s = colliders[s].nextOnTransform) {
+        const ColliderSlot& cs = colliders[s];
+        if (cs.serial == 0 || !cs.inWorld || cs.dirty || !cs.c->isTrigger() ||
+            cs.c->gameObject()->layer() != cs.layer)
+            return false;
+    }
+    return true;
+}
+
+void WorldImpl::sync(bool triggers) {
     bool everything = false;
     if (resetPending) {
         resetPending = false;
@@ -344,17 +354,32 @@ void WorldImpl::sync() {
     } else {
         // Only what was reported, in slot order as a full walk would take them (the order in which
         // objects enter the Bullet world shapes the simulation).
+        // Without triggers, a transform that carries nothing but triggers already in the world
+        // waits in the list for the next sync (a trigger moved several times between two steps
+        // goes to Bullet once).
         syncScratch.clear();
         syncScratch.insert(syncScratch.end(), dirtyColliders.begin(), dirtyColliders.end());
-        for (const Transform* t : changed)
+        syncTaken.clear();
+        size_t kept = 0;
+        for (Transform* t : changed) {
+            if (!triggers && triggersOnly(*t)) {
+                changed[kept++] = t;
+                continue;
+            }
+            syncTaken.push_back(t);
             for (int s = t->watchTag(); s >= 0; s = colliders[s].nextOnTransform) syncScratch.push_back(s);
+        }
+        changed.resize(kept);
         std::sort(syncScratch.begin(), syncScratch.end());
         syncScratch.erase(std::unique(syncScratch.begin(), syncScratch.end()), syncScratch.end());
         for (int s : syncScratch)
             if (s < static_cast<int>(colliders.size())) syncStandalone(s);
+        dirtyColliders.clear();
+        // Taken only now: nothing above moves a transform, and taking brings each one up to date.
+        for (Transform* t : syncTaken) t->takeChange();
+        return;
     }
     dirtyColliders.clear();
-    // Taken only now: nothing above moves a transform, and taking brings each one up to date.
     for (Transform* t : changed) t->takeChange();
     changed.clear();
 }

@@ -161,6 +161,7 @@ struct WorldImpl final : TransformWatch {
     std::vector<Transform*> changed;
     std::vector<int> dirtyColliders;
     std::vector<int> syncScratch;
+    std::vector<Transform*> syncTaken;  // the reported transforms a sync took
     // The colliders unregisterBody and reattachUnder check, a stack shared by nested calls.
     std::vector<std::pair<Collider*, std::shared_ptr<Life>>> detachScratch;
     std::vector<Collider*> reattachFound;  // reattachUnder's, copied out before any game code runs
@@ -196,7 +197,10 @@ struct WorldImpl final : TransformWatch {
     void markColliderDirty(int c);
     void markBodyDirty(int b);  // to be rebuilt before the next step
     void listBody(int b);       // walked by the next sync
-    void sync();
+    // Brings Bullet up to date with the scene. Without `triggers` (for a ray that cannot hit them)
+    // triggers that only moved are left for the next sync.
+    void sync(bool triggers = true);
+    bool triggersOnly(const Transform& t) const;  // every collider on it a trigger in the world, as built
     void rebuildBody(int b);
     // A kinematic body without colliders is kept out of the Bullet world (it meets nothing and its
     // transform alone moves it) until a joint to a moving body needs it there.

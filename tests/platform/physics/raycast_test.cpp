@@ -251,4 +251,50 @@ INSTANTIATE_TEST_SUITE_P(
                                  59.5f}),
     [](const ::testing::TestParamInfo<ChangeCase>& i) { return "Case" + std::to_string(i.index); });
 
+// A ray that cannot hit triggers leaves the triggers that only moved for the next sync; whatever
+// comes next (a ray that can hit them, a step) must meet each trigger where it is now.
+struct TriggerMoveCase {
+    const char* what;
+    std::vector<float> moves;  // the gate's z, each followed by a ray that passes triggers
+    bool solidToo;             // the gate's object also carries a solid box
+    bool stepFirst;            // a step before the ray that can hit triggers
+    float expected;            // distance the trigger ray meets the gate at
+};
+
+class TriggerMoveTest : public PhysicsTest, public ::testing::WithParamInterface<TriggerMoveCase> {};
+
+TEST_P(TriggerMoveTest, IsWhereItIsNowForWhateverComesNext) {
+    const TriggerMoveCase& c = GetParam();
+    wall(engine, "Still", 60, 0);
+    BoxCollider* gate = trigger("Gate", {0, 0, 10}, {4, 4, 1});
+    if (c.solidToo) gate->gameObject()->AddComponent<BoxCollider>()->setSize({1, 1, 0.2f});
+    Rigidbody* ball = sphere("Ball", {10, 0, 40}, 0.5f);  // off the rays
+    ball->setUseGravity(false);
+    auto* log = ball->gameObject()->AddComponent<test::ContactLog>();
+    steps(1);
+    RaycastHit hit;
+    for (float z : c.moves) {
+        gate->transform().setPosition({0, 0, z});
+        ASSERT_TRUE(world->Raycast({0, 0, 0}, {0, 0, 1}, 100, hit, ~0u, false)) << c.what;
+        EXPECT_NEAR(hit.distance, c.solidToo ? z - 0.1f : 59.5f, 1e-3f) << c.what << ": passes the trigger";
+    }
+    if (c.stepFirst) steps(1);
+    ASSERT_TRUE(world->Raycast({0, 0, 0}, {0, 0, 1}, 100, hit, ~0u, true)) << c.what;
+    EXPECT_NEAR(hit.distance, c.expected, 1e-3f) << c.what;
+    EXPECT_EQ(hit.collider, gate) << c.what;
+    // Moved onto the ball after a ray that passes triggers: the next step meets it there.
+    gate->transform().setPosition({10, 0, 40});
+    ASSERT_TRUE(world->Raycast({0, 0, 0}, {0, 0, 1}, 100, hit, ~0u, false));
+    steps(1);
+    EXPECT_EQ(log->count("Enter:Gate"), 1u) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, TriggerMoveTest,
+    ::testing::Values(TriggerMoveCase{"moved once", {20}, false, false, 19.5f},
+                      TriggerMoveCase{"moved three times between rays", {20, 30, 25}, false, false, 24.5f},
+                      TriggerMoveCase{"moved, then a step", {30}, false, true, 29.5f},
+                      TriggerMoveCase{"with a solid box on it", {20}, true, false, 19.5f}),
+    [](const ::testing::TestParamInfo<TriggerMoveCase>& i) { return "Case" + std::to_string(i.index); });
+
 }  // namespace
