@@ -104,14 +104,19 @@ void WorldImpl::removeJoint(int slot) {
 void WorldImpl::jointsIn() {
     for (JointSlot& js : joints) {
         if (!js.joint) continue;
+        if (js.idleAt == bodyChanges && js.joint->connectedBody.get() == js.idleOther) continue;
         Rigidbody* own = js.own.get();
         if (!own) {  // none yet, or it went: a body added to the object since counts
             own = js.joint->gameObject()->GetComponent<Rigidbody>();
             js.own = own;
         }
         Rigidbody* other = js.joint->connectedBody.get();
-        if (!own || !other || own == other || (own->isKinematic() && other->isKinematic())) continue;
-        if (own->world_ != &owner || other->world_ != &owner || own->slot_ < 0 || other->slot_ < 0) continue;
+        if (!own || !other || own == other || (own->isKinematic() && other->isKinematic()) ||
+            own->world_ != &owner || other->world_ != &owner || own->slot_ < 0 || other->slot_ < 0) {
+            js.idleAt = bodyChanges;
+            js.idleOther = other;
+            continue;
+        }
         BodySlot& a = bodies[static_cast<size_t>(own->slot_)];
         BodySlot& b = bodies[static_cast<size_t>(other->slot_)];
         if (parked(a)) unpark(own->slot_);

@@ -131,6 +131,7 @@ int WorldImpl::allocBody(Rigidbody& rb) {
         bodies.emplace_back();
     }
     bodies[b].rb = &rb;
+    ++bodyChanges;
     return b;
 }
 
@@ -231,6 +232,7 @@ void WorldImpl::registerBody(int b) {
 
 void WorldImpl::unregisterBody(int b) {
     if (!bodies[b].live) return;
+    ++bodyChanges;
     Rigidbody* rb = bodies[b].rb;
     bodies[b].live = false;
     removeBodyFromWorld(b);
@@ -258,6 +260,7 @@ void WorldImpl::unregisterBody(int b) {
 
 void WorldImpl::releaseBody(int b) {
     unregisterBody(b);
+    ++bodyChanges;
     const bool listed = bodies[b].listed;
     bodies[b] = BodySlot{};
     bodies[b].listed = listed;

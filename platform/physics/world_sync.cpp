@@ -287,6 +287,7 @@ void WorldImpl::markColliderDirty(int s) {
 }
 
 void WorldImpl::markBodyDirty(int b) {
+    ++bodyChanges;
     bodies[b].dirty = true;
     listBody(b);
 }

@@ -89,6 +89,10 @@ struct JointSlot {
     btTransform frameA = btTransform::getIdentity();
     btTransform frameB = btTransform::getIdentity();
     bool inWorld = false;
+    // Left out at the step the world's bodies were last like this (both bodies kinematic, or one
+    // missing), with this connected body: nothing to look at again until a body changes.
+    uint64_t idleAt = 0;
+    const Rigidbody* idleOther = nullptr;
 };
 
 // Objects on layers whose bits do not meet in each other's masks never pair; nor do two triggers,
@@ -144,6 +148,9 @@ struct WorldImpl final : TransformWatch {
     float lastAhead = -1;  // what the interpolated bodies were last carried on by, s
 
     std::vector<BodySlot> bodies;
+    // Counts every body that came, went or is to be rebuilt (its kinematic flag among the reasons):
+    // joints left out while nothing changed stay out without a look at their bodies.
+    uint64_t bodyChanges = 1;
     std::vector<int> freeBodies;
     // The body slots a sync walks, in slot order: every body that may have something to do, that is
     // all but the parked ones (standing limbs, most bodies of a level). A parked body joins when it is

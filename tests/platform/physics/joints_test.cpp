@@ -154,4 +154,20 @@ TEST_F(JointTest, KinematicOrMissingBodiesMakeTheJointDoNothing) {
     EXPECT_LT(limb->transform().position().y, 3.5f);
 }
 
+TEST_F(JointTest, AJointLeftOutTakesANewConnectedBodyAtTheNextStep) {
+    Rigidbody* anchor = anchorBody();
+    CharacterJoint* j = link("Limb", {0, 5, 0}, {1, 0, 0}, anchor, 10);
+    j->gameObject()->GetComponent<Rigidbody>()->setIsKinematic(true);
+    Rigidbody* weight = box("Weight", {-0.3f, 5, 0}, {0.2f, 0.2f, 0.2f});
+    weight->setIsKinematic(true);
+    steps(10);  // both pairs kinematic: the joint is left out, step after step
+    weight->setIsKinematic(false);
+    steps(15);
+    EXPECT_LT(weight->transform().position().y, 4.9f) << "not joined yet: it falls";
+    // Nothing else changes: only the joint's other end.
+    j->connectedBody = weight;
+    steps(60);
+    EXPECT_GT(weight->transform().position().y, 3.5f) << "held by the limb";
+}
+
 }  // namespace
