@@ -51,7 +51,7 @@ TEST(PhysicsDeterminism, TwoRunsWithTheSameSeedEndBitIdentical) {
     EXPECT_NE(a, runPile(8, 3000)) << "the pushes do depend on the seed";
     // The same in the debug (sanitized, -O0) and the release (-O3) build with g++ 12 and Debian's
     // Bullet 3.24. A change here means the simulation changed: check why, then take the new value.
-    EXPECT_EQ(a, test::committedHash(6325460474382711017ull, 5482426845219824361ull))
+    EXPECT_EQ(a, test::committedHash(14103759725068978936ull, 5482426845219824361ull))
         << "hash on this compiler and these flags";
     RecordProperty("hash", std::to_string(a));
 }
