@@ -4,8 +4,13 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
 
 #include "ffmpeg_api.h"
+#include "mp4.h"
 
 namespace bw::video::detail {
 
@@ -13,6 +18,7 @@ namespace {
 
 // The opened libraries; only called once run() has loaded them.
 const Ffmpeg& ff() { return *loadFfmpeg(nullptr); }
+const FfmpegFormat& ffFormat() { return *loadFfmpegFormat(nullptr); }
 
 std::string avError(int code) {
     std::array<char, AV_ERROR_MAX_STRING_SIZE> buf{};
@@ -22,7 +28,7 @@ std::string avError(int code) {
 
 // Owners for FFmpeg's objects, so every way out of the worker frees them.
 struct FormatCloser {
-    void operator()(AVFormatContext* f) const { ff().avformat_close_input(&f); }
+    void operator()(AVFormatContext* f) const { ffFormat().avformat_close_input(&f); }
 };
 struct CodecCloser {
     void operator()(AVCodecContext* c) const { ff().avcodec_free_context(&c); }
@@ -32,6 +38,9 @@ struct PacketFree {
 };
 struct FrameFree {
     void operator()(AVFrame* f) const { ff().av_frame_free(&f); }
+};
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
 };
 struct ScaleFree {
     void operator()(SwsContext* s) const { ff().sws_freeContext(s); }
@@ -202,22 +211,52 @@ void Decoder::run() {
 
     std::string unloadable;
     if (!loadFfmpeg(&unloadable)) return fail(unloadable);
-    AVFormatContext* rawFmt = nullptr;
-    int r = ff().avformat_open_input(&rawFmt, path.c_str(), nullptr, nullptr);
-    if (r < 0) return fail("not a video file (" + avError(r) + ")");
-    std::unique_ptr<AVFormatContext, FormatCloser> fmt(rawFmt);
-    r = ff().avformat_find_stream_info(fmt.get(), nullptr);
-    if (r < 0) return fail("not a video file (" + avError(r) + ")");
-    int si = ff().av_find_best_stream(fmt.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (si < 0) return fail("the file has no video stream");
-    AVStream* st = fmt->streams[si];
-    std::string codecName = ff().avcodec_get_name(st->codecpar->codec_id);
-    const AVCodec* codec = ff().avcodec_find_decoder(st->codecpar->codec_id);
-    if (!codecSupported(codecName) || !codec) return fail("unsupported codec " + codecName);
-    std::unique_ptr<AVCodecContext, CodecCloser> ctx(ff().avcodec_alloc_context3(codec));
-    if (!ctx) return fail("cannot make a decoder for " + codecName);
-    r = ff().avcodec_parameters_to_context(ctx.get(), st->codecpar);
-    if (r < 0) return fail("cannot set up the " + codecName + " decoder (" + avError(r) + ")");
+
+    // The game's own clips (MP4, H.264, index in one piece) are read here; any other file through
+    // FFmpeg's container library, opened only then.
+    Mp4Track track;
+    const bool own = cfg.ownMp4Reader && readMp4H264(path, track);
+    std::unique_ptr<AVFormatContext, FormatCloser> fmt;
+    AVStream* st = nullptr;
+    int si = -1;
+    std::string codecName;
+    const AVCodec* codec = nullptr;
+    std::unique_ptr<AVCodecContext, CodecCloser> ctx;
+    int r = 0;
+    if (own) {
+        codecName = "h264";
+        codec = ff().avcodec_find_decoder(AV_CODEC_ID_H264);
+        if (!codec) return fail("unsupported codec " + codecName);
+        ctx.reset(ff().avcodec_alloc_context3(codec));
+        if (!ctx) return fail("cannot make a decoder for " + codecName);
+        ctx->extradata =
+            static_cast<uint8_t*>(ff().av_mallocz(track.avcC.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+        if (!ctx->extradata) return fail("out of memory");
+        std::memcpy(ctx->extradata, track.avcC.data(), track.avcC.size());
+        ctx->extradata_size = static_cast<int>(track.avcC.size());
+        ctx->codec_tag = MKTAG('a', 'v', 'c', '1');
+        ctx->width = track.width;
+        ctx->height = track.height;
+    } else {
+        const FfmpegFormat* format = loadFfmpegFormat(&unloadable);
+        if (!format) return fail(unloadable);
+        AVFormatContext* rawFmt = nullptr;
+        r = format->avformat_open_input(&rawFmt, path.c_str(), nullptr, nullptr);
+        if (r < 0) return fail("not a video file (" + avError(r) + ")");
+        fmt.reset(rawFmt);
+        r = format->avformat_find_stream_info(fmt.get(), nullptr);
+        if (r < 0) return fail("not a video file (" + avError(r) + ")");
+        si = format->av_find_best_stream(fmt.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (si < 0) return fail("the file has no video stream");
+        st = fmt->streams[si];
+        codecName = ff().avcodec_get_name(st->codecpar->codec_id);
+        codec = ff().avcodec_find_decoder(st->codecpar->codec_id);
+        if (!codecSupported(codecName) || !codec) return fail("unsupported codec " + codecName);
+        ctx.reset(ff().avcodec_alloc_context3(codec));
+        if (!ctx) return fail("cannot make a decoder for " + codecName);
+        r = ff().avcodec_parameters_to_context(ctx.get(), st->codecpar);
+        if (r < 0) return fail("cannot set up the " + codecName + " decoder (" + avError(r) + ")");
+    }
     ctx->thread_count = std::max(1, cfg.threads);
     r = ff().avcodec_open2(ctx.get(), codec, nullptr);
     if (r < 0) return fail("cannot open the " + codecName + " decoder (" + avError(r) + ")");
@@ -236,10 +275,15 @@ void Decoder::run() {
         info.width = even(static_cast<int>(std::lround(ctx->width * scale)));
         info.height = even(static_cast<int>(std::lround(ctx->height * scale)));
     }
-    AVRational rate = ff().av_guess_frame_rate(fmt.get(), st, nullptr);
-    if (rate.num > 0 && rate.den > 0) info.frameDuration = av_q2d(av_inv_q(rate));
-    if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0)
-        info.duration = static_cast<double>(fmt->duration) / AV_TIME_BASE;
+    if (own) {
+        info.frameDuration = static_cast<double>(track.frameTicks) / track.timescale;
+        info.duration = track.duration;
+    } else {
+        AVRational rate = ffFormat().av_guess_frame_rate(fmt.get(), st, nullptr);
+        if (rate.num > 0 && rate.den > 0) info.frameDuration = av_q2d(av_inv_q(rate));
+        if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0)
+            info.duration = static_cast<double>(fmt->duration) / AV_TIME_BASE;
+    }
     const size_t frameBytes = static_cast<size_t>(info.width) * static_cast<size_t>(info.height) * 4;
     {
         std::lock_guard lk(s.m);
@@ -253,9 +297,10 @@ void Decoder::run() {
     std::unique_ptr<AVFrame, FrameFree> frame(ff().av_frame_alloc());
     std::unique_ptr<SwsContext, ScaleFree> sws;
     if (!pkt || !frame) return fail("out of memory");
-    const int64_t startPts = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
-    const double timeBase = av_q2d(st->time_base);
-    const int64_t expected = st->nb_frames;  // 0 when the container does not say
+    const int64_t startPts = own ? track.startPts : st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
+    const double timeBase = own ? 1.0 / track.timescale : av_q2d(st->time_base);
+    // 0 when the container does not say
+    const int64_t expected = own ? static_cast<int64_t>(track.samples.size()) : st->nb_frames;
     int loop = 0;
     double loopOffset = 0;  // s added to the times of this pass
     double passEnd = 0;     // s, end of the latest frame of this pass
@@ -320,10 +365,57 @@ void Decoder::run() {
         }
     };
 
+    // The own reader's side: the file, the next picture, and a buffer for the largest picture
+    // (with the zeroed tail FFmpeg's parsers may read into).
+    std::unique_ptr<std::FILE, FileCloser> file;
+    std::vector<uint8_t> packetBytes;
+    size_t nextSample = 0;
+    if (own) {
+        file.reset(std::fopen(path.c_str(), "rb"));
+        if (!file) return fail("cannot read the video (" + path + ")");
+        uint32_t largest = 0;
+        for (const Mp4Sample& m : track.samples) largest = std::max(largest, m.size);
+        packetBytes.assign(size_t{largest} + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+    }
+    // Reads the next packet of the video into pkt: 0, AVERROR_EOF at the end, or an error.
+    auto readPacket = [&]() -> int {
+        if (!own) {
+            for (;;) {
+                int rr = ffFormat().av_read_frame(fmt.get(), pkt.get());
+                if (rr == AVERROR_EOF || (rr < 0 && fmt->pb && ffFormat().avio_feof(fmt->pb)))
+                    return AVERROR_EOF;
+                if (rr < 0 || pkt->stream_index == si) return rr;
+                ff().av_packet_unref(pkt.get());
+            }
+        }
+        if (nextSample == track.samples.size()) return AVERROR_EOF;
+        const Mp4Sample& m = track.samples[nextSample];
+        const int64_t nextDts = nextSample + 1 < track.samples.size() ? track.samples[nextSample + 1].dts
+                                                                      : m.dts + track.frameTicks;
+        ++nextSample;
+        if (::pread(::fileno(file.get()), packetBytes.data(), m.size, static_cast<off_t>(m.offset)) !=
+            static_cast<ssize_t>(m.size))
+            return AVERROR(EIO);
+        std::memset(packetBytes.data() + m.size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+        pkt->data = packetBytes.data();
+        pkt->size = static_cast<int>(m.size);
+        pkt->pts = m.pts;
+        pkt->dts = m.dts;
+        pkt->duration = nextDts - m.dts;
+        pkt->flags = m.key ? AV_PKT_FLAG_KEY : 0;
+        return 0;
+    };
+    // Goes back to the first picture: 0 or an error.
+    auto rewind = [&]() -> int {
+        if (!own) return ffFormat().av_seek_frame(fmt.get(), si, startPts, AVSEEK_FLAG_BACKWARD);
+        nextSample = 0;
+        return 0;
+    };
+
     for (;;) {
         if (stopping()) return;
-        r = ff().av_read_frame(fmt.get(), pkt.get());
-        if (r == AVERROR_EOF || (r < 0 && fmt->pb && ff().avio_feof(fmt->pb))) {
+        r = readPacket();
+        if (r == AVERROR_EOF) {
             ff().avcodec_send_packet(ctx.get(), nullptr);
             if (!drain()) return;
             if ((expected > 0 && passFrames < expected) || (decodeErrors > 0 && passFrames > 0))
@@ -340,7 +432,7 @@ void Decoder::run() {
                 s.cv.notify_all();
                 return;
             }
-            r = ff().av_seek_frame(fmt.get(), si, startPts, AVSEEK_FLAG_BACKWARD);
+            r = rewind();
             if (r < 0) return fail("cannot start the video again (" + avError(r) + ")");
             ff().avcodec_flush_buffers(ctx.get());
             loopOffset += passEnd;
@@ -350,12 +442,13 @@ void Decoder::run() {
             continue;
         }
         if (r < 0) return fail("cannot read the video (" + avError(r) + ")");
-        if (pkt->stream_index != si) {
-            ff().av_packet_unref(pkt.get());
-            continue;
-        }
         r = ff().avcodec_send_packet(ctx.get(), pkt.get());
-        ff().av_packet_unref(pkt.get());
+        if (own) {
+            pkt->data = nullptr;  // the bytes are ours, not the packet's
+            pkt->size = 0;
+        } else {
+            ff().av_packet_unref(pkt.get());
+        }
         if (r < 0 && r != AVERROR(EAGAIN)) {
             ++decodeErrors;
             lastDecodeError = avError(r);

@@ -1,4 +1,5 @@
-// The decoding side of the video player: opens a local video file with FFmpeg, decodes it on a
+// The decoding side of the video player: opens a local video file (the game's own MP4 reader for
+// its H.264 clips, FFmpeg's container library for the rest), decodes it with FFmpeg on a
 // worker thread and converts each picture into RGBA at the texture size, into a small ring of
 // frames that the main thread takes from in presentation order. Nothing of FFmpeg leaves the .cpp.
 #pragma once
@@ -19,8 +20,9 @@ struct DecoderSettings {
     int maxHeight = 360;  // pixels
     int width = 0;        // pixels of the output; 0: the video's own size (capped as above)
     int height = 0;
-    bool loop = false;  // start again at the end (presentation times keep increasing)
-    int threads = 1;    // FFmpeg decoding threads
+    bool loop = false;         // start again at the end (presentation times keep increasing)
+    int threads = 1;           // FFmpeg decoding threads
+    bool ownMp4Reader = true;  // false: every file goes through FFmpeg's container library
 };
 
 // Facts about an opened video, known once the worker has opened it.

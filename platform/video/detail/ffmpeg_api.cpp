@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <initializer_list>
+
 namespace bw::video::detail {
 
 namespace {
@@ -16,44 +18,70 @@ constexpr const char* kSwscale = "libswscale.so." BW_STR(LIBSWSCALE_VERSION_MAJO
 #undef BW_STR
 #undef BW_STR2
 
-struct Loaded {
-    Ffmpeg api;
-    std::string error;  // empty when every function was found
+struct Lib {
+    const char* file;
+    void* handle;
 };
 
-Loaded load() {
-    Loaded l;
-    struct Lib {
-        const char* file;
-        void* handle;
-    };
-    Lib avutil{kAvutil, nullptr}, avcodec{kAvcodec, nullptr}, avformat{kAvformat, nullptr},
-        swscale{kSwscale, nullptr};
-    for (Lib* lib : {&avutil, &avcodec, &avformat, &swscale}) {
+// Opens each library; false with the reason when one cannot be opened.
+bool open(std::initializer_list<Lib*> libs, std::string& error) {
+    for (Lib* lib : libs) {
         lib->handle = dlopen(lib->file, RTLD_NOW | RTLD_LOCAL);
         if (!lib->handle) {
             const char* e = dlerror();
-            l.error = "cannot load FFmpeg (" + std::string(e ? e : lib->file) + ")";
-            return l;
+            error = "cannot load FFmpeg (" + std::string(e ? e : lib->file) + ")";
+            return false;
         }
     }
+    return true;
+}
+
 #define BW_FFMPEG_RESOLVE(lib, name)                                                     \
     l.api.name = reinterpret_cast<decltype(&::name)>(dlsym(lib.handle, #name));          \
     if (!l.api.name) {                                                                   \
         l.error = std::string("cannot load FFmpeg (") + lib.file + " has no " #name ")"; \
         return l;                                                                        \
     }
+
+template <typename Api>
+struct Loaded {
+    Api api;
+    std::string error;  // empty when every function was found
+};
+
+Loaded<Ffmpeg> load() {
+    Loaded<Ffmpeg> l;
+    Lib avutil{kAvutil, nullptr}, avcodec{kAvcodec, nullptr}, swscale{kSwscale, nullptr};
+    if (!open({&avutil, &avcodec, &swscale}, l.error)) return l;
     BW_FFMPEG_FUNCTIONS(BW_FFMPEG_RESOLVE)
-#undef BW_FFMPEG_RESOLVE
     // FFmpeg would write its own complaints to stderr; the player reports failures itself.
     l.api.av_log_set_level(AV_LOG_QUIET);
     return l;
 }
 
+Loaded<FfmpegFormat> loadFormat() {
+    Loaded<FfmpegFormat> l;
+    Lib avformat{kAvformat, nullptr};
+    if (!open({&avformat}, l.error)) return l;
+    BW_FFMPEG_FORMAT_FUNCTIONS(BW_FFMPEG_RESOLVE)
+    return l;
+}
+
+#undef BW_FFMPEG_RESOLVE
+
 }  // namespace
 
 const Ffmpeg* loadFfmpeg(std::string* why) {
-    static const Loaded loaded = load();
+    static const Loaded<Ffmpeg> loaded = load();
+    if (!loaded.error.empty()) {
+        if (why) *why = loaded.error;
+        return nullptr;
+    }
+    return &loaded.api;
+}
+
+const FfmpegFormat* loadFfmpegFormat(std::string* why) {
+    static const Loaded<FfmpegFormat> loaded = loadFormat();
     if (!loaded.error.empty()) {
         if (why) *why = loaded.error;
         return nullptr;
