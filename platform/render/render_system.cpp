@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "detail/compiler_code.h"
 #include "detail/gl.h"
 #include "detail/gl_renderer.h"
 #include "render.h"
@@ -36,6 +37,8 @@ RenderSystem::RenderSystem(Engine& engine, const RenderOptions& options)
         window_.reset();
         throw;
     }
+    // What loading the driver mapped of its shader compiler; nothing has been compiled yet.
+    render::detail::findCompilerCode();
     engine.log().info("render: " + window_->glRenderer() + (window_->isGles() ? " (OpenGL ES)" : ""));
     engine.shared().uiDrawListWanted = true;  // the user interface's geometry is drawn from now on
     Application& app = engine.application();
@@ -87,6 +90,8 @@ void RenderSystem::render(Engine& engine) {
     const bool late = window_->pipelined() && !gl_->keepsFrames();
     if (options_.finishEachFrame && !late) glFinish();
     drewFrame_ = true;
+    // What this frame's shader compiles mapped of the compiler (a new scene's first frames compile).
+    render::detail::dropCompilerCode();
     window_->swap(!late);
     if (!firstShown_) firstShown_ = std::chrono::steady_clock::now();
     if (options_.limitFrameRate && engine.time().targetFrameRate > 0) {
@@ -110,6 +115,7 @@ bool RenderSystem::readLastFrame(std::vector<uint8_t>& rgba, int& width, int& he
         RenderStats stats;
         gl_->drawFrame(engine_, RenderWorld::of(engine_), engine_.shared().screenWidth,
                        engine_.shared().screenHeight, stats);
+        render::detail::dropCompilerCode();
     }
     return gl_->readFrame(rgba, width, height);
 }

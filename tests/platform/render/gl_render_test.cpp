@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "platform/render/render.h"
 #include "test_display.h"
@@ -506,6 +509,56 @@ TEST_F(GlRenderTest, WindowFactsReachTheEngine) {
     EXPECT_EQ(engine->application().screenWidth, kWidth);
     EXPECT_TRUE(static_cast<bool>(engine->application().fullScreenHandler));
     EXPECT_NE(rs->window()->sdlWindowId(), 0u);
+}
+
+// Resident kilobytes of the mappings of `library` with permissions `perms` (from /proc/self/smaps),
+// and of them the privately written ones; -1 when the library is not loaded.
+struct Resident {
+    long rss = -1, privateDirty = 0;
+};
+Resident residentOf(const std::string& library, const std::string& perms) {
+    std::ifstream smaps("/proc/self/smaps");
+    Resident r;
+    std::string line;
+    bool in = false;
+    while (std::getline(smaps, line)) {
+        std::istringstream words(line);
+        std::string first, second;
+        words >> first >> second;
+        if (first.find('-') != std::string::npos && first.back() != ':') {
+            in = second == perms && line.find(library) != std::string::npos;
+            if (in && r.rss < 0) r.rss = 0;
+        } else if (in && first == "Rss:") {
+            r.rss += std::stol(second);
+        } else if (in && first == "Private_Dirty:") {
+            r.privateDirty += std::stol(second);
+        }
+    }
+    return r;
+}
+
+TEST_F(GlRenderTest, TheShaderCompilersCodeLeavesMemoryAfterEachFrameAndCompilesStillWork) {
+    open();
+    if (!rs) return;
+    draw();
+    const Resident code = residentOf("libLLVM", "r-xp");
+    if (code.rss < 0) GTEST_SKIP() << "no LLVM in this driver: " << rs->window()->glRenderer();
+    // Loading it maps tens of megabytes of its code; after a frame at most a few pages remain.
+    EXPECT_LT(code.rss, 2048) << "KB of the compiler's code resident after a frame";
+    EXPECT_EQ(code.privateDirty, 0);
+    const Resident relocated = residentOf("libLLVM", "r--p");
+    EXPECT_GT(relocated.privateDirty, 0) << "the relocated data stays";
+
+    // New shader states compile from the dropped code and draw as before: without shadows, then
+    // with them again (the sunlit side of the block is red, the ground beside it grey).
+    for (int level : {0, 4}) {
+        RenderWorld::of(*engine).quality.setQualityLevel(level);
+        draw();
+        Rgb block = atWorld({0, 2.5f, -1});
+        EXPECT_GT(block.r, block.g + 0.2f) << "quality level " << level;
+        EXPECT_LT(residentOf("libLLVM", "r-xp").rss, 2048) << "quality level " << level;
+    }
+    EXPECT_EQ(residentOf("libLLVM", "r--p").privateDirty, relocated.privateDirty);
 }
 
 }  // namespace
