@@ -555,7 +555,7 @@ public:
     void swap(bool now = false);
     // Pipelined: shows the frame still waiting for its swap; false when there is none.
     bool showPending();
-    // Frames go through a second GL context that draws while the window's context swaps.
+    // Frames are shown one frame late (WindowOptions::pipelineFrames on llvmpipe).
     bool pipelined() const;
     // For tests: from now on, the pixels of each frame just before its swap (what the window is
     // given), kept until the next; a full-screen read per frame while on.

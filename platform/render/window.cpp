@@ -14,9 +14,9 @@ namespace bw {
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;    // what everything draws with, current between swaps
-    SDL_GLContext presenter = nullptr;  // pipelined: the window's first context, current only to swap
-    GLsync pending = nullptr;           // pipelined: the frame drawn but not yet shown
+    SDL_GLContext context = nullptr;
+    bool pipelined = false;  // frames are shown one frame late
+    bool pending = false;    // pipelined: a frame is drawn (flushed) but not yet shown
     bool shownOnce = false;
     bool gles = false;
     bool fullScreen = false;
@@ -32,16 +32,20 @@ struct Window::Impl {
         int w = 0, h = 0;
         sdl::api().SDL_GL_GetDrawableSize(window, &w, &h);
         shown.resize(static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) * 4);
+        // The next frame may be halfway through its submission: its bindings stay as they are.
+        GLint readFbo = 0, packAlignment = 4;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
+        glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFbo));
         shownWidth = w, shownHeight = h;
     }
 
     ~Impl() {
-        if (pending) glDeleteSync(pending);
         if (context) sdl::api().SDL_GL_DeleteContext(context);
-        if (presenter) sdl::api().SDL_GL_DeleteContext(presenter);
         if (window) sdl::api().SDL_DestroyWindow(window);
         if (ownsVideo) {
             std::lock_guard lock(sdl::subsystemLock());
@@ -84,33 +88,6 @@ void setAttributes(bool gles) {
     // The scene is drawn straight into the window's framebuffer unless a frame is kept.
     sdl::api().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     sdl::api().SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-}
-
-// llvmpipe draws what its contexts flush on raster threads they all share, in the order it was
-// flushed, and a swap waits for all of it: with one context a frame's pixels are drawn only while
-// the main thread waits in the swap. A second context sharing the first one's objects, which does
-// not flush when it stops being current, draws every frame instead; the window's context only
-// swaps. Frame N is flushed at the end of its submission and shown during frame N + 1, once that
-// frame has submitted what comes before its pixels in the window's buffer (the game's step, the
-// shadow maps): nothing of frame N + 1 can reach the buffer before frame N is shown. That overlap is
-// all llvmpipe allows: reading a texture that a scene not yet reused wrote (this frame's shadow map)
-// waits for everything flushed before. GPU drivers pipeline by themselves and are left alone.
-SDL_GLContext openSharedContext(SDL_Window* window, SDL_GLContext first) {
-    sdl::api().SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-    sdl::api().SDL_GL_SetAttribute(SDL_GL_CONTEXT_RELEASE_BEHAVIOR, SDL_GL_CONTEXT_RELEASE_BEHAVIOR_NONE);
-    SDL_GLContext shared = sdl::api().SDL_GL_CreateContext(window);
-    sdl::api().SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
-    sdl::api().SDL_GL_SetAttribute(SDL_GL_CONTEXT_RELEASE_BEHAVIOR, SDL_GL_CONTEXT_RELEASE_BEHAVIOR_FLUSH);
-    if (shared) {
-        GLint behaviour = -1;
-        glGetIntegerv(GL_CONTEXT_RELEASE_BEHAVIOR, &behaviour);
-        while (glGetError() != GL_NO_ERROR) {
-        }
-        if (behaviour == GL_NONE) return shared;  // current
-        sdl::api().SDL_GL_DeleteContext(shared);
-    }
-    sdl::api().SDL_GL_MakeCurrent(window, first);
-    return nullptr;
 }
 
 }  // namespace
@@ -166,23 +143,27 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
                      (version ? reinterpret_cast<const char*>(version) : "?");
     const char* env = std::getenv("BW_PIPELINE_FRAMES");  // "0": frames are shown as drawn (to compare)
     bool pipeline = o.pipelineFrames && !(env && std::string(env) == "0");
-    if (pipeline && impl->renderer.find("llvmpipe") != std::string::npos) {
-        if (SDL_GLContext draw = openSharedContext(impl->window, impl->context)) {
-            impl->presenter = impl->context;
-            impl->context = draw;
-        }
-    }
+    impl->pipelined = pipeline && impl->renderer.find("llvmpipe") != std::string::npos;
     std::unique_ptr<Window> w(new Window(std::move(impl)));
     w->setVsync(o.vsync);
     return w;
 }
 
+// llvmpipe draws what a context flushes on raster threads while the main thread goes on, and its
+// swap waits for everything flushed so far: a frame swapped as soon as it is submitted is drawn only
+// while the main thread waits in the swap. Pipelined, frame N is flushed at the end of its
+// submission and swapped during frame N + 1, once that frame has submitted what comes before its
+// pixels in the window's buffer (the game's step, the shadow maps): nothing of frame N + 1 reaches
+// the buffer before frame N is shown. That overlap is all llvmpipe allows: reading a texture that a
+// scene not yet reused wrote (this frame's shadow map) waits for everything flushed before. One
+// context does it all; a second one only to swap would cost two X round trips a frame to switch.
+// GPU drivers pipeline by themselves and are left alone.
 void Window::swap(bool now) {
     Impl& m = *impl_;
-    if (m.presenter && !now && m.shownOnce) {
+    if (m.pipelined && !now && m.shownOnce) {
         showPending();
-        m.pending = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();  // the raster threads start on it now
+        m.pending = true;
         return;
     }
     showPending();
@@ -194,19 +175,14 @@ void Window::swap(bool now) {
 bool Window::showPending() {
     Impl& m = *impl_;
     if (!m.pending) return false;
-    sdl::api().SDL_GL_MakeCurrent(m.window, m.presenter);
-    // The other context's frame is complete before this one reads or shows it.
-    while (glClientWaitSync(m.pending, 0, 1'000'000'000) == GL_TIMEOUT_EXPIRED) {
-    }
-    glDeleteSync(m.pending);
-    m.pending = nullptr;
+    m.pending = false;
+    // The swap waits until everything flushed so far is drawn, the frame before included.
     m.captureShown();
     sdl::api().SDL_GL_SwapWindow(m.window);
-    sdl::api().SDL_GL_MakeCurrent(m.window, m.context);
     return true;
 }
 
-bool Window::pipelined() const { return impl_->presenter != nullptr; }
+bool Window::pipelined() const { return impl_->pipelined; }
 
 void Window::keepShownFrames(bool on) { impl_->keepShown = on; }
 
@@ -230,16 +206,7 @@ bool Window::setFullScreen(bool on) {
 
 bool Window::fullScreen() const { return impl_->fullScreen; }
 
-bool Window::setVsync(bool on) {
-    Impl& m = *impl_;
-    if (!m.presenter) return sdl::api().SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
-    // Either context may swap (the window's, pipelined; the drawing one for a frame shown at once).
-    bool ok = sdl::api().SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
-    sdl::api().SDL_GL_MakeCurrent(m.window, m.presenter);
-    ok = sdl::api().SDL_GL_SetSwapInterval(on ? 1 : 0) == 0 && ok;
-    sdl::api().SDL_GL_MakeCurrent(m.window, m.context);
-    return ok;
-}
+bool Window::setVsync(bool on) { return sdl::api().SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
 
 bool Window::isGles() const { return impl_->gles; }
 

@@ -347,6 +347,27 @@ GlRenderer::LitProgram& GlRenderer::useLit(int key, const Mat4& viewProj, const 
     return p;
 }
 
+// llvmpipe flushes what was submitted and waits for it when a draw first reads a texture that a
+// queued scene wrote (this frame's shadow map). Met by the frame's first draw, that flush made the
+// depth clear a scene of its own, every raster thread woken for it and waited for. This draw meets
+// it before the clear, with nothing to flush, in the state of the first draw (the first opaque
+// group's program, texture and specular), so that no state the first draw changes meets it again.
+void GlRenderer::readShadowsFirst(const Mat4& viewProj, const FrameLight& fl) {
+    if (lists_.opaque().empty()) return;
+    const Group& g = lists_.opaque().front();
+    LitProgram& p = useLit(litKey(fl, g.texture, g.receiveShadows, g.reach), viewProj, fl);
+    glUniform1f(p.specular, specularOf(g.texture));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.texture(g.texture));
+    // Three equal corners: with the instance rows at (0, 0, 0, 1) every corner lands on one point,
+    // and the triangle covers no pixel.
+    for (GLuint a = 4; a <= 6; ++a) glVertexAttrib4f(a, 0, 0, 0, 1);
+    glBindVertexArray(sunVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
 void GlRenderer::opaquePass(const Mat4& viewProj, const float planes[6][4], float pixelsPerRadian,
                             const FrameLight& fl, RenderStats& stats) {
     glEnable(GL_DEPTH_TEST);
@@ -583,6 +604,7 @@ void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int he
 
         if (showPrevious_) showPrevious_();  // the window's buffer still holds the frame before
         targets_.bindScene();
+        if (software_ && res > 0) readShadowsFirst(viewProj, fl);
         Color clear = cam->backgroundColor;
         glDepthMask(GL_TRUE);
         glClearColor(clear.r, clear.g, clear.b, 1.0f);

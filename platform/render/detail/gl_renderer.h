@@ -74,6 +74,9 @@ private:
     LitProgram& useLit(int key, const Mat4& viewProj, const FrameLight& fl);
     void uploadInstances();
     void shadowPass(RenderStats& stats);
+    // On a software rasteriser, before the scene's depth clear: a draw that reads the shadow map
+    // and covers no pixel.
+    void readShadowsFirst(const Mat4& viewProj, const FrameLight& fl);
     void opaquePass(const Mat4& viewProj, const float planes[6][4], float pixelsPerRadian,
                     const FrameLight& fl, RenderStats& stats);
     void skyPass(const Camera& cam, const Mat4& proj, const FrameLight& fl, float time, RenderStats& stats);
