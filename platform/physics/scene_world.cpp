@@ -69,6 +69,7 @@ SceneWorld::SceneWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, b
     solids_.reserve(64);
     sensors_.reserve(256);
     rayFound_.reserve(64);
+    chassis_.reserve(8);
 }
 
 void SceneWorld::changed() {
@@ -273,6 +274,40 @@ void SceneWorld::updateAabbs() {
     // places it and updates it at once), so here it would only be worked out the same again.
     for (btCollisionObject* o : movable())
         if (o->isActive() && !o->isStaticObject()) updateSingleAabb(o);
+}
+
+void SceneWorld::synchronizeMotionStates() {
+    if (getSynchronizeAllMotionStates()) {
+        btDiscreteDynamicsWorld::synchronizeMotionStates();
+        return;
+    }
+    if (otherActions_) {
+        btDiscreteDynamicsWorld::synchronizeMotionStates();
+        return;
+    }
+    for (btRigidBody* chassis : chassis_)
+        if (chassis->isActive()) synchronizeSingleMotionState(chassis);
+}
+
+void SceneWorld::addAction(btActionInterface* action) {
+    btDiscreteDynamicsWorld::addAction(action);
+    listActions();
+}
+
+void SceneWorld::removeAction(btActionInterface* action) {
+    btDiscreteDynamicsWorld::removeAction(action);
+    listActions();
+}
+
+void SceneWorld::listActions() {
+    chassis_.clear();
+    otherActions_ = false;
+    for (int i = 0; i < m_actions.size(); ++i) {
+        if (auto* vehicle = dynamic_cast<btRaycastVehicle*>(m_actions[i]))
+            chassis_.push_back(vehicle->getRigidBody());
+        else
+            otherActions_ = true;
+    }
 }
 
 void SceneWorld::saveKinematicState(btScalar timeStep) {

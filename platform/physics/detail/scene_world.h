@@ -24,6 +24,8 @@ public:
     void removeCollisionObject(btCollisionObject* o) override;
     void removeRigidBody(btRigidBody* body) override;
     void updateAabbs() override;
+    void addAction(btActionInterface* action) override;
+    void removeAction(btActionInterface* action) override;
 
     // Everything in the world but the sleeping static objects (triggers are in), in the order of
     // Bullet's object array.
@@ -60,6 +62,11 @@ public:
 
 protected:
     void saveKinematicState(btScalar timeStep) override;
+    // Bullet writes every moving body's interpolated pose to its motion state after a step; the
+    // game reads poses from the bodies themselves, and the only reader of a moving body's motion
+    // state is a vehicle (its chassis, btRaycastVehicle::getChassisWorldTransform). So only the
+    // vehicles' chassis get it, unless an action of another kind is in the world.
+    void synchronizeMotionStates() override;
 
 private:
     void forget(btCollisionObject* o);
@@ -97,7 +104,10 @@ private:
     };
     std::vector<Found> rayFound_;
     void changed();
-    uint64_t generation_ = 0;  // names the last change that Nearby lists depend on
+    void listActions();
+    std::vector<btRigidBody*> chassis_;  // of the vehicles among the actions
+    bool otherActions_ = false;          // an action that is not a vehicle
+    uint64_t generation_ = 0;            // names the last change that Nearby lists depend on
 };
 
 }  // namespace bw::physics::detail
