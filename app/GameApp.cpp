@@ -18,6 +18,7 @@
 #include "core/level/LevelRun.h"
 #include "core/progress/GameEnum.h"
 #include "core/progress/PlayerPrefs.h"
+#include "platform/net/net.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/services.h"
 #include "traffic/AiCars_Manager_bs.h"
@@ -94,6 +95,10 @@ void GameApp::setUp(const char* argv0) {
     else if (opts_.scene.empty())
         if (const bw::SceneEntry* first = e.sceneByIndex(0))
             content_->readAhead({}, {first->name, "MainMenu"});
+    // Every run talks to the services at once (remote values, the AI cars' recordings), and
+    // threads started while the library loads wait for it: after the reading threads, before the
+    // services' own.
+    httpAhead_ = bw::openHttpAhead();
 
     auto& prefsSystem = bw::PrefsSystem::install(e, dataDir);
     PlayerPrefs::bind(&prefsSystem.prefs());

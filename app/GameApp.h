@@ -6,6 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "Options.h"
 #include "platform/content/content.h"
@@ -51,4 +52,5 @@ private:
     std::unique_ptr<bw::ContentLibrary> content_;
     class ScriptRunner* script_ = nullptr;
     class DriveRecorder* driveRecorder_ = nullptr;
+    std::jthread httpAhead_;  // loads the HTTP library while the settings and stores open
 };

@@ -314,6 +314,10 @@ std::string HttpResponse::header(std::string_view name) const {
     return {};
 }
 
+std::jthread openHttpAhead() {
+    return std::jthread([] { net::detail::loadCurl(nullptr); });
+}
+
 HttpClient::HttpClient(Log& log) : log_(log) {
     pending_.reserve(64);
     arrived_.reserve(64);

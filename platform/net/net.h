@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -130,6 +131,12 @@ public:
 private:
     HttpClient client_;
 };
+
+// Loads libcurl on a thread of its own now, for a program that knows it will send requests soon:
+// the library and its dependencies take milliseconds to load, and while they load no other thread
+// of the process can start. The first request then finds curl open. Keep the thread until the
+// program ends (it joins when destroyed).
+std::jthread openHttpAhead();
 
 // Percent-encoding: everything but the unreserved characters (letters, digits, - . _ ~) becomes %XX,
 // so the result is exactly one path segment or one query value.

@@ -256,13 +256,15 @@ struct ServicesBackend::Impl {
     sqlite3* events = nullptr;
     std::mutex eventsMutex;
     httplib::Server server;
-    std::thread thread;
+    std::thread thread;        // serves
+    std::thread storesThread;  // opens the stores
     int port = 0;
     std::mutex logMutex;
     std::vector<std::string> logLines;
 
-    // The stores are opened on the server's thread before it serves (the program's start does not
-    // wait for their files); requests that arrive meanwhile wait in the listening socket.
+    // The stores are opened on a thread of their own while the server already serves the shipped
+    // files and remote values, which need no store (the program's start does not wait for the
+    // stores' files, nor its first downloads for their syncs); requests for a store wait for it.
     std::mutex startMutex;
     std::condition_variable storesTried;
     bool storesDone = false;  // opened, or failed with storesError
@@ -572,20 +574,24 @@ std::unique_ptr<ServicesBackend> ServicesBackend::start(const BackendOptions& op
     s.set_payload_max_length(16u * 1024u * 1024u);
     s.set_keep_alive_timeout(2);
     Impl* p = &impl;
-    // Stores that could not be opened answer every request with the reason.
-    s.set_pre_routing_handler([p](const httplib::Request&, httplib::Response& r) {
-        if (p->storesOk) return httplib::Server::HandlerResponse::Unhandled;
-        errorAnswer(r, 503, p->storesError);
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    s.Get("/debug/events.json",
-          [p](const httplib::Request& q, httplib::Response& r) { p->listEvents(q, r); });
-    s.Post("/mp/collect", [p](const httplib::Request& q, httplib::Response& r) { p->collect(q, r); });
+    // A request for a store waits until the stores are open; stores that could not be opened
+    // answer every request for them with the reason. The shipped files and the remote values need
+    // no store.
+    auto stored = [p](void (Impl::*handler)(const httplib::Request&, httplib::Response&)) {
+        return [p, handler](const httplib::Request& q, httplib::Response& r) {
+            if (p->waitForStores())
+                (p->*handler)(q, r);
+            else
+                errorAnswer(r, 503, p->storesError);
+        };
+    };
+    s.Get("/debug/events.json", stored(&Impl::listEvents));
+    s.Post("/mp/collect", stored(&Impl::collect));
     s.Post(R"(/v1/projects/([^/]+)/namespaces/firebase:fetch)",
            [p](const httplib::Request& q, httplib::Response& r) { p->remoteConfigFetch(q, r); });
     s.Get(R"(/v0/b/([^/]+)/o/(.+))",
           [p](const httplib::Request& q, httplib::Response& r) { p->storage(q, r); });
-    auto db = [p](const httplib::Request& q, httplib::Response& r) { p->database(q, r); };
+    auto db = stored(&Impl::database);
     s.Get(R"(/.*)", db);
     s.Put(R"(/.*)", db);
     s.Patch(R"(/.*)", db);
@@ -600,10 +606,12 @@ std::unique_ptr<ServicesBackend> ServicesBackend::start(const BackendOptions& op
                      " (is the port in use?)";
         return nullptr;
     }
-    impl.thread = std::thread([p] {
+    impl.storesThread = std::thread([p] {
         std::string why;
         bool ok = p->openStores(why);
-        if (!ok) p->note("services: the embedded backend answers every request with an error: " + why);
+        if (!ok)
+            p->note("services: the embedded backend answers every request for its stores with an error: " +
+                    why);
         {
             std::lock_guard lock(p->startMutex);
             p->storesDone = true;
@@ -611,6 +619,8 @@ std::unique_ptr<ServicesBackend> ServicesBackend::start(const BackendOptions& op
             p->storesError = why;
         }
         p->storesTried.notify_all();
+    });
+    impl.thread = std::thread([p] {
         p->server.listen_after_bind();
         p->listenEnded = true;
     });
@@ -632,13 +642,13 @@ ServicesBackend::ServicesBackend() : impl_(std::make_unique<Impl>()) {}
 
 ServicesBackend::~ServicesBackend() {
     if (impl_->thread.joinable()) {
-        // stop() reaches the server (and closes its socket) only once it runs, which follows the
-        // stores at once.
-        impl_->waitForStores();
+        // stop() reaches the server (and closes its socket) only once it runs, which its thread
+        // starts at once.
         while (!impl_->server.is_running() && !impl_->listenEnded) std::this_thread::yield();
         impl_->server.stop();
         impl_->thread.join();
     }
+    if (impl_->storesThread.joinable()) impl_->storesThread.join();
     if (impl_->events) sqlite3_close(impl_->events);
 }
 

@@ -81,10 +81,11 @@ struct BackendOptions {
 
 class ServicesBackend {
 public:
-    // Binds the port and starts the server's thread, which opens the stores, seeds the database at
-    // the first start and then serves (requests sent meanwhile wait for it); nullptr and *error
-    // when the port cannot be had. Stores that cannot be opened (a folder not writable) make every
-    // answer an error naming the reason, and one log line.
+    // Binds the port and starts the server's thread, which serves at once, and the stores' thread,
+    // which opens the stores and seeds the database at the first start (requests for a store sent
+    // meanwhile wait for it; the file store's downloads and the remote values need none); nullptr
+    // and *error when the port cannot be had. Stores that cannot be opened (a folder not writable)
+    // make every answer that needs them an error naming the reason, and one log line.
     static std::unique_ptr<ServicesBackend> start(const BackendOptions& options, std::string* error);
     // Stops listening and waits for the requests being answered.
     ~ServicesBackend();

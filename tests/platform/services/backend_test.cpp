@@ -178,16 +178,34 @@ TEST_F(BackendFixture, ASecondBackendOnTheSamePortIsRefused) {
     EXPECT_NE(error.find("in use"), std::string::npos) << error;
 }
 
-// The stores are opened on the server's thread: files that cannot be opened still leave a server
-// that answers, with the reason, instead of requests that wait for ever; and it says so once.
-TEST_F(BackendFixture, StoresThatCannotBeOpenedMakeEveryAnswerTheReason) {
+// The stores are opened on a thread of their own: files that cannot be opened still leave a server
+// that answers every request for a store with the reason, instead of requests that wait for ever,
+// and still serves what needs no store; and it says so once.
+TEST_F(BackendFixture, StoresThatCannotBeOpenedMakeEveryAnswerForThemTheReason) {
     dataDir = (tmp.path() / "unusable").string();
     std::filesystem::create_directories(tmp.path() / "unusable" / "services_db.sqlite");  // a folder
     restart();
-    for (const char* method : {"GET", "PUT"}) {
-        bw::HttpResponse r = call(method, "/scores.json", "1");
-        EXPECT_EQ(r.status, 503) << method;
-        EXPECT_NE(r.error.find("the services database cannot be opened"), std::string::npos) << r.error;
+    struct Case {
+        const char* method;
+        const char* path;
+        const char* body;
+        long status;
+    } cases[] = {
+        {"GET", "/scores.json", "", 503},
+        {"PUT", "/scores.json", "1", 503},
+        {"GET", "/v0/b/brindlewick.appspot.com/scores.json", "", 503},  // not a file: the database's
+        {"POST", "/mp/collect", R"({"client_id":"c","events":[{"name":"e"}]})", 503},
+        {"GET", "/debug/events.json", "", 503},
+        {"GET", "/v0/b/brindlewick.appspot.com/o/aicardata3c1.xml?alt=media", "", 200},
+        {"POST", "/v1/projects/brindlewick/namespaces/firebase:fetch", R"({"appInstanceId":"x"})", 200},
+    };
+    for (const auto& c : cases) {
+        bw::HttpResponse r = call(c.method, c.path, c.body);
+        SCOPED_TRACE(std::string(c.method) + " " + c.path);
+        EXPECT_EQ(r.status, c.status) << r.body;
+        if (c.status == 503) {
+            EXPECT_NE(r.error.find("the services database cannot be opened"), std::string::npos) << r.error;
+        }
     }
     EXPECT_NE(backend->databaseIntegrity().find("cannot be opened"), std::string::npos);
     auto lines = backend->takeLogLines();
