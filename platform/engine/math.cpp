@@ -1,5 +1,8 @@
 #include "math.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace bw {
 
 Quat Quat::lookRotation(Vec3 dir, Vec3 up) {
@@ -220,8 +223,10 @@ Mat4 Mat4::inverse() const {
     return r;
 }
 
-Vec3 Mat4::inverseTransformPoint(Vec3 p) const {
-    const float* a = m;
+namespace {
+
+// inverse() without its last row, which a point's inverse transform does not read.
+Mat4 inverseForPoints(const float* a) {
     float inv[16];
     cofactorsOfFirstRows(a, inv);
     float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
@@ -231,7 +236,41 @@ Vec3 Mat4::inverseTransformPoint(Vec3 p) const {
         for (int i = 0; i < 16; ++i)
             if (i % 4 != 3) r.m[i] = inv[i] * det;
     }
-    return r.transformPoint(p);
+    return r;
+}
+
+// The last matrices inverted for points and their inverses, a few slots a thread. The same
+// matrix is usually asked again before it changes: the parent of a piece that spins in place, or
+// of the bodies the physics writes back under one holder, is placed in world space every frame,
+// and inverting costs several times what the rest of the placing does. A slot is used only for
+// a matrix equal to the bit, so the answer is the one worked out afresh.
+struct InverseSeen {
+    Mat4 of;
+    Mat4 inverse;
+    bool used = false;
+};
+constexpr size_t kInverseSlots = 8;
+thread_local InverseSeen inversesSeen[kInverseSlots];
+
+size_t inverseSlot(const float* a) {
+    uint32_t x, y, z;
+    std::memcpy(&x, a + 12, 4);
+    std::memcpy(&y, a + 13, 4);
+    std::memcpy(&z, a + 14, 4);
+    uint32_t h = (x * 0x9E3779B1u) ^ (y * 0x85EBCA77u) ^ (z * 0xC2B2AE3Du);
+    return (h >> 29) % kInverseSlots;
+}
+
+}  // namespace
+
+Vec3 Mat4::inverseTransformPoint(Vec3 p) const {
+    InverseSeen& seen = inversesSeen[inverseSlot(m)];
+    if (!seen.used || std::memcmp(seen.of.m, m, sizeof m) != 0) {
+        seen.of = *this;
+        seen.inverse = inverseForPoints(m);
+        seen.used = true;
+    }
+    return seen.inverse.transformPoint(p);
 }
 
 }  // namespace bw

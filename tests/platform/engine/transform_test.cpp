@@ -1,6 +1,7 @@
 // Local and world placement, parent changes, look-at and rotation about a point.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/engine/engine.h"
@@ -56,6 +57,41 @@ TEST(TransformTest, AWorldPositionUnderAParentIsTheInverseMatrixsToTheBit) {
         EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
             << k.point.x << "," << k.point.y << "," << k.point.z << " gave " << got.x << "," << got.y << ","
             << got.z << ", the inverse " << want.x << "," << want.y << "," << want.z;
+    }
+}
+
+// The inverse of a parent's world matrix is kept for the next child placed under it: asked again,
+// after the parent turned in place (the same translation), after it moved by one step of a float and
+// from under another parent in between, the answer is still the inverse matrix's to the bit.
+TEST(TransformTest, AWorldPositionUnderAParentThatTurnsInPlaceIsStillTheInverseMatrixs) {
+    Engine e;
+    Transform& p = e.CreateObject("P")->transform();
+    Transform& q = e.CreateObject("Q")->transform();
+    Transform& c = e.CreateObject("C", &p)->transform();
+    Transform& d = e.CreateObject("D", &q)->transform();
+    p.setLocalPosition({4.5f, -2, 7});
+    q.setLocalPosition({4.5f, -2, 7});
+    q.setLocalEulerAngles({0, 30, 0});
+    const Vec3 point{1.25f, 3, -8};
+    struct Step {
+        float yaw;
+        float dx;  // added to the parent's x, in steps of a float
+        bool other;
+    } steps[] = {{10, 0, false}, {10, 0, false}, {11, 0, false}, {11, 0, true}, {11, 0, false},
+                 {11, 1, false}, {11, 1, false}, {-80, 0, true}, {10, 0, false}};
+    for (const Step& s : steps) {
+        p.setLocalEulerAngles({0, s.yaw, 0});
+        Vec3 at = p.localPosition();
+        for (float k = 0; k < s.dx; ++k) at.x = std::nextafter(at.x, 1e9f);
+        p.setLocalPosition(at);
+        Transform& parent = s.other ? q : p;
+        Transform& child = s.other ? d : c;
+        const Vec3 want = parent.worldToLocal().transformPoint(point);
+        child.setPosition(point);
+        const Vec3 got = child.localPosition();
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+            << "yaw " << s.yaw << " gave " << got.x << "," << got.y << "," << got.z << ", the inverse "
+            << want.x << "," << want.y << "," << want.z;
     }
 }
 
