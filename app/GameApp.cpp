@@ -50,6 +50,9 @@ bw::LogLevel levelOf(const std::string& s) {
 GameApp::GameApp(Options opts) : opts_(std::move(opts)) {}
 
 GameApp::~GameApp() {
+    // The embedded backend's threads wind down while the scene and the other systems go.
+    if (auto* services = engine_ ? engine_->system<bw::ServicesSystem>() : nullptr)
+        if (bw::ServicesBackend* backend = services->backend()) backend->stopListening();
     RecordingDownload::fetcher = nullptr;  // it sends through the engine's HTTP client
     PlayerPrefs::bind(nullptr);
     resetGameStatics();

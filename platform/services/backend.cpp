@@ -271,6 +271,7 @@ struct ServicesBackend::Impl {
     bool storesOk = false;
     std::string storesError;
     std::atomic<bool> listenEnded{false};
+    std::atomic<bool> stopAsked{false};
 
     bool openStores(std::string& why);
     bool waitForStores() {
@@ -642,14 +643,19 @@ ServicesBackend::ServicesBackend() : impl_(std::make_unique<Impl>()) {}
 
 ServicesBackend::~ServicesBackend() {
     if (impl_->thread.joinable()) {
-        // stop() reaches the server (and closes its socket) only once it runs, which its thread
-        // starts at once.
-        while (!impl_->server.is_running() && !impl_->listenEnded) std::this_thread::yield();
-        impl_->server.stop();
+        stopListening();
         impl_->thread.join();
     }
     if (impl_->storesThread.joinable()) impl_->storesThread.join();
     if (impl_->events) sqlite3_close(impl_->events);
+}
+
+void ServicesBackend::stopListening() {
+    if (!impl_->thread.joinable() || impl_->stopAsked.exchange(true)) return;
+    // stop() reaches the server (and closes its socket) only once it runs, which its thread starts
+    // at once.
+    while (!impl_->server.is_running() && !impl_->listenEnded) std::this_thread::yield();
+    impl_->server.stop();
 }
 
 int ServicesBackend::port() const { return impl_->port; }

@@ -89,6 +89,9 @@ public:
     static std::unique_ptr<ServicesBackend> start(const BackendOptions& options, std::string* error);
     // Stops listening and waits for the requests being answered.
     ~ServicesBackend();
+    // Stops listening without waiting: the server's threads end on their own as the connections
+    // they serve close (the game's exit starts this first, so they end while the rest goes down).
+    void stopListening();
     ServicesBackend(const ServicesBackend&) = delete;
     ServicesBackend& operator=(const ServicesBackend&) = delete;
 

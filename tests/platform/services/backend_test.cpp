@@ -168,6 +168,21 @@ TEST_F(BackendFixture, CollectStoresEventsForTheDebugList) {
     EXPECT_EQ(getJson("/debug/events.json?name=share").size(), 1u);
 }
 
+// The game's exit stops the listening first and tears down the rest meanwhile: no new connection is
+// taken after that, asking twice is harmless, and what was written before is kept.
+TEST_F(BackendFixture, ABackendThatStoppedListeningTakesNoNewConnectionsAndKeepsItsData) {
+    ASSERT_EQ(call("PUT", "/kept.json", "7").status, 200);
+    http.reset();  // its kept-alive connection closes
+    backend->stopListening();
+    backend->stopListening();
+    http = std::make_unique<bw::HttpClient>(engine.log());
+    bw::HttpResponse refused = call("GET", "/kept.json");
+    EXPECT_EQ(refused.status, 0) << refused.body;
+    EXPECT_FALSE(refused.ok());
+    restart();
+    EXPECT_EQ(getJson("/kept.json"), 7);
+}
+
 TEST_F(BackendFixture, ASecondBackendOnTheSamePortIsRefused) {
     bw::BackendOptions o;
     o.dataDir = dataDir;
