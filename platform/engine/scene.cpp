@@ -123,8 +123,16 @@ void Transform::setRotation(Quat q) {
 }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat q) {
-    setPosition(p);
-    setRotation(q);
+    // Both worked out from the parent's placement, which neither changes: the subtree is marked
+    // changed once, not twice (the physics writes every moving body back this way).
+    if (parent_) {
+        localPos_ = parent_->world().inverseTransformPoint(p);
+        localRot_ = (parent_->rotation().inverse() * q).normalized();
+    } else {
+        localPos_ = p;
+        localRot_ = q.normalized();
+    }
+    markDirty();
 }
 
 void Transform::Translate(Vec3 d, bool worldSpace) {
@@ -142,8 +150,7 @@ void Transform::Rotate(Vec3 eulerDeg, bool worldSpace) {
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
     Quat r = Quat::angleAxis(degrees, axis);
     Vec3 p = position();
-    setPosition(point + r * (p - point));
-    setRotation(r * rotation());
+    setPositionAndRotation(point + r * (p - point), r * rotation());
 }
 
 void Transform::LookAt(Vec3 target, Vec3 up) {

@@ -138,6 +138,53 @@ TEST(TransformTest, LookAtAndRotateAround) {
     expectNear(t.forward(), {1, 0, 0});
 }
 
+// Placing position and rotation together (the physics' write-back, RotateAround) marks the subtree
+// changed once; the placement is still the one of setting them one after the other, to the bit, for
+// a child under a turned and scaled parent and for one without a parent, and its child follows.
+TEST(TransformTest, PositionAndRotationTogetherAreTheTwoSetOneAfterTheOther) {
+    struct Case {
+        bool parented;
+        Vec3 position;
+        Vec3 euler;
+    } cases[] = {{true, {3.5f, -1, 20}, {10, 200, -33}}, {false, {-7, 0.25f, 1e3f}, {89, 1, 0}}};
+    for (const Case& k : cases) {
+        Engine e;
+        Transform* parents[2] = {nullptr, nullptr};
+        Transform* twins[2];
+        Transform* kids[2];
+        for (int i = 0; i < 2; ++i) {
+            if (k.parented) {
+                parents[i] = &e.CreateObject("P")->transform();
+                parents[i]->setLocalPosition({1, 2, 3});
+                parents[i]->setLocalEulerAngles({5, 40, -15});
+                parents[i]->setLocalScale({1.5f, 0.5f, 2});
+            }
+            twins[i] = &e.CreateObject("T", parents[i])->transform();
+            kids[i] = &e.CreateObject("K", twins[i])->transform();
+            kids[i]->setLocalPosition({0, 1, 0.5f});
+            (void)kids[i]->position();  // clean before the change
+        }
+        Quat q = Quat::euler(k.euler);
+        twins[0]->setPosition(k.position);
+        twins[0]->setRotation(q);
+        twins[1]->setPositionAndRotation(k.position, q);
+        for (int round = 0; round < 2; ++round) {
+            const Vec3 a = twins[0]->localPosition(), b = twins[1]->localPosition();
+            const Quat qa = twins[0]->localRotation(), qb = twins[1]->localRotation();
+            const Vec3 ka = kids[0]->position(), kb = kids[1]->position();
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "round " << round;
+            EXPECT_EQ(std::memcmp(&qa, &qb, sizeof qa), 0) << "round " << round;
+            EXPECT_EQ(std::memcmp(&ka, &kb, sizeof ka), 0) << "round " << round;
+            // And turning about a point: its position and then its rotation.
+            Vec3 about{0.5f, -2, 4};
+            Quat r = Quat::angleAxis(37, {0, 1, 0});
+            twins[0]->setPosition(about + r * (twins[0]->position() - about));
+            twins[0]->setRotation(r * twins[0]->rotation());
+            twins[1]->RotateAround(about, {0, 1, 0}, 37);
+        }
+    }
+}
+
 TEST(TransformTest, ActivationFollowsAChangeOfParent) {
     Engine e;
     SceneObject* off = e.CreateObject("Off");
