@@ -156,7 +156,7 @@ using ImagePtr = std::shared_ptr<Texture2D>;
 struct Vertex2D {
     float x, y;  // screen pixels, origin bottom left
     float u, v;
-    uint32_t rgba;  // packed 0xAABBGGRR
+    uint32_t rgba;  // packed 0xAABBGGRR; a triangle is drawn in its last corner's colour (no blends)
 };
 
 struct DrawCommand2D {

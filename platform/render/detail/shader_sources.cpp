@@ -51,7 +51,9 @@ out vec2 vUV;
 #if FOG
 out vec3 vFogSky;  // the sky behind the vertex, as the sky pass draws it without the sun's disc
 #endif
-out vec4 vColor;
+// One colour per renderer (per instance or per batched mesh), so a triangle's corners all share it:
+// flat, it is not interpolated per pixel.
+flat out vec4 vColor;
 void main() {
     vec4 p = vec4(aPos, 1.0);
     vec3 w = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
@@ -87,7 +89,7 @@ in vec3 vHemi;
 in vec2 vUV;
 uniform sampler2D uTexture;
 #endif
-in vec4 vColor;
+flat in vec4 vColor;
 #if SHADOWS
 in vec3 vShadow;
 uniform highp sampler2DShadow uShadowMap;
@@ -275,7 +277,7 @@ layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;  // pixels
 out vec2 vUV;
-out vec4 vColor;
+flat out vec4 vColor;  // the user interface colours whole quads and meshes, never corners apart
 void main() {
     vUV = aUV;
     vColor = aColor;
@@ -287,7 +289,7 @@ const char* const kUiFragment = R"(
 // MODE 0: a flat colour; 1: an image times the colour; 2: the image's red channel is the coverage
 // of a text mask.
 in vec2 vUV;
-in vec4 vColor;
+flat in vec4 vColor;
 #if MODE > 0
 uniform sampler2D uTexture;
 #endif
