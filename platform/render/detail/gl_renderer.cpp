@@ -10,7 +10,9 @@ namespace bw::render::detail {
 
 namespace {
 
-constexpr float kExposure = 0.85f;  // scales linear light before the filmic shoulder
+// Scales linear light before the filmic shoulder; folded into the sun's and the ambient light, so
+// that no pixel multiplies by it.
+constexpr float kExposure = 0.85f;
 constexpr size_t kInitialInstances = 4096;
 
 Vec3 linear(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
@@ -288,13 +290,13 @@ GlRenderer::FrameLight GlRenderer::frameLight(RenderWorld& world, const Camera& 
     if (sun) {
         Color c = sun->color;
         float k = std::max(0.0f, sun->intensity);
-        fl.sunLight = linear(c) * k;
+        fl.sunLight = linear(c) * (k * kExposure);
         fl.sunGlow = rgb(c) * std::min(1.0f, k) * (fl.sunDir.y > -0.05f ? 1.0f : 0.0f);
         fl.strength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
     }
     if (!s.sunDisc) fl.sunGlow = fl.sunGlow * 0.0f;
-    fl.ambSky = linear(s.ambientLight);
-    fl.ambGround = linear(s.ambientGroundColor);
+    fl.ambSky = linear(s.ambientLight) * kExposure;
+    fl.ambGround = linear(s.ambientGroundColor) * kExposure;
     bool fog = s.fog && world.quality.current().fog;
     fl.skyTop = rgb(s.skyTopColor);
     fl.skyHorizon = fog ? rgb(s.fogColor) : rgb(s.skyHorizonColor);

@@ -100,7 +100,7 @@ in vec3 vFogSky;
 #endif
 uniform vec3 uSunDir;
 uniform vec3 uSunLight;    // linear
-uniform vec4 uFog;         // start (m), 1 / (end - start) (1/m), on (0/1), exposure
+uniform vec4 uFog;         // start (m), 1 / (end - start) (1/m), on (0/1), exposure (in the lights already)
 uniform float uSpecular;
 layout(location = 0) out vec4 fragColor;
 
@@ -157,7 +157,7 @@ void main() {
     lin += uSunLight * (nh8 * nh8 * nh8 * uSpecular * ndl * sh);
 #endif
     // A filmic shoulder (Narkowicz's fit of ACES), then back to display gamma.
-    vec3 x = lin * uFog.w;
+    vec3 x = lin;  // the lights carry the exposure
     vec3 col = sqrt(clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0));
 #if FOG
     // The distance per pixel (the faces are large), the sky colour per vertex (it changes slowly).
