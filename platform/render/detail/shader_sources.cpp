@@ -157,11 +157,13 @@ void main() {
     lin += uSunLight * (nh8 * nh8 * nh8 * uSpecular * ndl * sh);
 #endif
     // A filmic shoulder (Narkowicz's fit of ACES), then back to display gamma.
+    // The light is never negative, so neither is the curve; it passes 1 only a little (the shoulder
+    // ends at 1.03), where the 8-bit colour buffers clamp it anyway.
     vec3 x = lin;  // the lights carry the exposure
-    vec3 col = sqrt(clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0));
+    vec3 col = sqrt((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14));
 #if FOG
     // The distance per pixel (the faces are large), the sky colour per vertex (it changes slowly).
-    col = mix(col, vFogSky, clamp((dist - uFog.x) * uFog.y, 0.0, 1.0));
+    col = mix(min(col, 1.0), vFogSky, clamp((dist - uFog.x) * uFog.y, 0.0, 1.0));
 #endif
     fragColor = vec4(col, base.a);
 }
