@@ -173,7 +173,8 @@ void finish(const Curl& c, Job& job, CURLcode result) {
 
 struct HttpClient::Worker {
     std::mutex mutex;
-    std::condition_variable arrived;  // waited on until curl's own wait (the multi handle) exists
+    std::condition_variable arrived;   // waited on until curl's own wait (the multi handle) exists
+    std::condition_variable answered;  // an answer joined `done` (waitIdle waits on it)
     std::vector<std::unique_ptr<Job>> incoming;
     std::vector<std::pair<uint64_t, HttpResponse>> done;
     bool stop = false;
@@ -241,6 +242,7 @@ struct HttpClient::Worker {
                 done.emplace_back(job->id, std::move(job->resp));
             }
             jobs.clear();
+            answered.notify_all();
         } while (waitForRequests(jobs));
     }
 
@@ -274,6 +276,7 @@ struct HttpClient::Worker {
                     std::lock_guard lock(mutex);
                     done.emplace_back(job->id, std::move(job->resp));
                 }
+                answered.notify_all();
                 auto it =
                     std::find_if(active.begin(), active.end(), [job](auto& j) { return j.get() == job; });
                 active.erase(it);
@@ -373,7 +376,10 @@ bool HttpClient::waitIdle(double seconds) {
         deliver();
         if (pending_.empty()) return true;
         if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Woken by the next answer, not by a clock: a run that waits for its downloads before its
+        // first frame starts as soon as the last one is in.
+        std::unique_lock lock(worker_->mutex);
+        worker_->answered.wait_until(lock, until, [this] { return !worker_->done.empty(); });
     }
 }
 
