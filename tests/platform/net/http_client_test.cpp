@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <thread>
+#include <vector>
 
 #include "platform/net/net.h"
 #include "tests/support/test_support.h"
@@ -117,6 +118,27 @@ TEST_F(NetFixture, AnswersArriveOnlyWhenDelivered) {
     EXPECT_EQ(http.inFlight(), 1u);
     ASSERT_TRUE(http.waitIdle(10));
     EXPECT_TRUE(called);
+}
+
+// Waiting for idle is woken by answers: it gives up with a request still out when its time is over,
+// and otherwise returns once every answer, a request sent by a continuation included, has run.
+TEST_F(NetFixture, WaitingForIdleEndsWithTheLastAnswerOrWhenTimeIsUp) {
+    std::vector<std::string> order;
+    http.send(bw::HttpRequest::get(server.url("/stall"))).then([&](const bw::HttpResponse& r) {
+        order.push_back("stall " + r.body);
+    });
+    http.send(bw::HttpRequest::get(server.url("/ok.json"))).then([&](const bw::HttpResponse&) {
+        order.push_back("ok");
+        http.send(bw::HttpRequest::get(server.url("/encoding"))).then([&](const bw::HttpResponse& r) {
+            order.push_back("then " + r.body);
+        });
+    });
+    EXPECT_FALSE(http.waitIdle(1));  // the stalled one takes 2 s
+    EXPECT_EQ(http.inFlight(), 1u);
+    EXPECT_EQ(order, (std::vector<std::string>{"ok", "then identity"}));
+    EXPECT_TRUE(http.waitIdle(10));
+    EXPECT_EQ(http.inFlight(), 0u);
+    EXPECT_EQ(order, (std::vector<std::string>{"ok", "then identity", "stall late"}));
 }
 
 TEST_F(NetFixture, ThisMachineIsAskedForNoCompressionAndAPackedAnswerIsStillUnpacked) {
