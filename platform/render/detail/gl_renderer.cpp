@@ -114,6 +114,10 @@ void GlRenderer::buildScene() {
                  GL_STREAM_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     batchOrder_.reserve(256);
+    MeshData point;
+    point.vertices.push_back({0, 0, 0, 0, 1, 0, 0, 0, 0xffffffffu});
+    point.indices = {0, 0, 0};
+    pointMesh_.upload(point);
     unitMeshes_.box = meshes_.get(MeshKind::Box, {1, 1, 1});
     unitMeshes_.plane = meshes_.get(MeshKind::Plane, {1, 0, 1});
     unitMeshes_.wedge = meshes_.get(MeshKind::Wedge, {1, 1, 1});
@@ -127,6 +131,7 @@ GlRenderer::~GlRenderer() {
     if (sunVao_) glDeleteVertexArrays(1, &sunVao_);
     if (sunVbo_) glDeleteBuffers(1, &sunVbo_);
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    pointMesh_.release();
 }
 
 void GlRenderer::buildSkyDome() {
@@ -363,11 +368,12 @@ void GlRenderer::readShadowsFirst(const Mat4& viewProj, const FrameLight& fl) {
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.texture(g.texture));
-    // Three equal corners: with the instance rows at (0, 0, 0, 1) every corner lands on one point,
-    // and the triangle covers no pixel.
-    for (GLuint a = 4; a <= 6; ++a) glVertexAttrib4f(a, 0, 0, 0, 1);
-    glBindVertexArray(sunVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // One triangle whose three corners are one vertex covers no pixel. Its vertex layout is every
+    // mesh's, so the driver needs no vertex program of its own for it.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBindVertexArray(pointMesh_.vao);
+    pointMesh_.bindInstances(0);  // the identity
+    glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
 }
 
 void GlRenderer::opaquePass(const Mat4& viewProj, const float planes[6][4], float pixelsPerRadian,

@@ -118,6 +118,7 @@ private:
     UiRenderer ui_;
     ParticleRenderer particles_;
     DrawLists::UnitMeshes unitMeshes_;
+    GpuMesh pointMesh_;  // one vertex, one triangle of it (readShadowsFirst)
 
     GLuint instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;  // instances
