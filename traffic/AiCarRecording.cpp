@@ -1,6 +1,7 @@
 #include "traffic/AiCarRecording.h"
 
 #include <charconv>
+#include <cstdint>
 #include <pugixml.hpp>
 
 namespace AiCarRecording {
@@ -15,10 +16,40 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+// A plain decimal of at most 7 digits ("-123.45", the recordings' own form), read as from_chars
+// reads it: its digits as a whole number and its power of ten are both exact floats, so one float
+// division rounds the value once, correctly, as from_chars does. Anything else is left to it.
+bool parseShortDecimal(std::string_view s, float& out) {
+    static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+    size_t i = 0;
+    const bool negative = s[0] == '-';
+    if (negative) ++i;
+    uint32_t whole = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 7) return false;
+            whole = whole * 10 + static_cast<uint32_t>(c - '0');
+            if (point) ++decimals;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0) return false;
+    const float v = static_cast<float>(whole) / kPowersOfTen[decimals];
+    out = negative ? -v : v;
+    return true;
+}
+
 bool parseNumber(std::string_view s, float& out) {
     s = trim(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
+    if (parseShortDecimal(s, out)) return true;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();
 }

@@ -1,5 +1,7 @@
 // AI cars: recording names, the recording reader, and the replay in the play scene (a fake fetcher
 // stands in for the file store, answering in the frame it is asked or later).
+#include <charconv>
+#include <cstring>
 #include <map>
 
 #include "online/firebase/Firebase_Manager_bs.h"
@@ -137,6 +139,52 @@ TEST(AiCarRecordingReader, AcceptsWellFormedAndRejectsTheRest) {
     EXPECT_FLOAT_EQ(p[0].x, 1.5f);
     EXPECT_FLOAT_EQ(r[1].y, -90.25f);
     EXPECT_FLOAT_EQ(r[1].z, 10.0f);
+}
+
+// A sample's numbers are read as from_chars reads them, to the bit: the short decimals the recorder
+// writes (read without from_chars) and every other spelling, taken or refused alike.
+TEST(AiCarRecordingReader, ReadsEveryNumberAsFromCharsDoes) {
+    auto reference = [](std::string_view s, float& out) {
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+        if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+        if (s.empty()) return false;
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && end == s.data() + s.size();
+    };
+    std::vector<std::string> numbers = {
+        "0",         "-0",        "0.0",      "-0.00",   "5.",        "-5.",      ".5",           "-.5",
+        ".",         "-",         "-.",       "",        " 1.25 ",    "+3.5",     "+-1",          "1.2.3",
+        "1e3",       "1E-2",      "0x10",     "inf",     "-nan",      "1234567",  "12345678",     "1234.567",
+        "1234.5678", "0.0000001", "00000001", "9999999", "-9999.999", "16777217", "3.4028235e38", "1e39",
+        "7e-46",     "0.1",       "0.3",      "2.675",   "123.455",   "-87.9999"};
+    // The recorder's form (centimetres, tenths of a degree) and denser ones, from a fixed sequence.
+    uint32_t x = 12345;
+    auto next = [&x] { return x = x * 1664525u + 1013904223u; };
+    for (int i = 0; i < 20000; ++i) {
+        const int decimals = static_cast<int>(next() % 8);
+        const uint32_t digits = next() % 10000000u;
+        std::string t = std::to_string(digits);
+        if (decimals > 0) {
+            if (t.size() <= static_cast<size_t>(decimals))
+                t.insert(0, static_cast<size_t>(decimals) - t.size() + 1, '0');
+            t.insert(t.size() - static_cast<size_t>(decimals), ".");
+        }
+        if (next() % 2) t.insert(0, "-");
+        numbers.push_back(t);
+    }
+    for (const std::string& n : numbers) {
+        float want = 0, got = 0;
+        const bool ok = reference(n, want);
+        const std::string sample = n + ",1,2";
+        bw::Vec3 v{};
+        EXPECT_EQ(AiCarRecording::parseSample(sample, v), ok) << "\"" << n << "\"";
+        if (ok) {
+            got = v.x;
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                << "\"" << n << "\" gave " << got << ", from_chars " << want;
+        }
+    }
 }
 
 TEST_F(AiCarsTest, ARecordingOfNSamplesShowsItsCarForNFrames) {
