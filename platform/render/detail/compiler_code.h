@@ -1,10 +1,9 @@
 // The software rasteriser (llvmpipe) compiles shaders with LLVM, a 100 MB library of code that
 // runs only while a shader, or a new state of one, is compiled. Loading it and each compile leave
 // tens of megabytes of its code mapped into the game's memory, where they stay although nothing
-// runs them. dropCompilerCode() unmaps those pages from the process: the code stays in the
-// system's file cache, and a later compile maps back (from the cache, without reading the disk)
-// the pages it runs. Only pages that are exactly the file's contents are dropped: the library's
-// executable, never-written segments. Where no such library is loaded (a phone's GPU driver) both
+// runs them. dropCompilerCode() unmaps those pages from the process (platform/engine/code_pages.h):
+// the code stays in the system's file cache, and a later compile maps back (from the cache, without
+// reading the disk) the pages it runs. Where no such library is loaded (a phone's GPU driver) both
 // do nothing.
 #pragma once
 

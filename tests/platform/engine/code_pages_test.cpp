@@ -1,0 +1,70 @@
+// Dropping a library's code pages: after the drop next to nothing of its code is resident, the
+// relocated data stays, and its functions still run (their pages map back from the file).
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/engine/code_pages.h"
+
+namespace bw {
+namespace {
+
+// Resident and privately written kilobytes of the mappings of `library` with permissions `perms`.
+struct Resident {
+    long rss = 0, privateDirty = 0;
+};
+Resident residentOf(const std::string& library, const std::string& perms) {
+    std::ifstream smaps("/proc/self/smaps");
+    Resident r;
+    std::string line;
+    bool in = false;
+    while (std::getline(smaps, line)) {
+        std::istringstream words(line);
+        std::string first, second;
+        words >> first >> second;
+        if (first.find('-') != std::string::npos && first.back() != ':')
+            in = second == perms && line.find(library) != std::string::npos;
+        else if (in && first == "Rss:")
+            r.rss += std::stol(second);
+        else if (in && first == "Private_Dirty:")
+            r.privateDirty += std::stol(second);
+    }
+    return r;
+}
+
+// libavutil (installed with FFmpeg for the video player), loaded fresh with its dependencies.
+TEST(CodePages, DroppedCodeLeavesMemoryAndStillRuns) {
+#if !defined(__linux__) || defined(__ANDROID__)
+    GTEST_SKIP() << "Linux only";
+#endif
+    const std::vector<std::string> before = loadedLibraries();
+    ASSERT_FALSE(before.empty());
+    const bool hadFfmpeg = std::any_of(before.begin(), before.end(), [](const std::string& p) {
+        return p.find("libavutil") != std::string::npos;
+    });
+    if (hadFfmpeg) GTEST_SKIP() << "libavutil is loaded already";
+    void* lib = dlopen("libavutil.so.57", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) GTEST_SKIP() << "no libavutil here: " << dlerror();
+    auto version = reinterpret_cast<unsigned (*)()>(dlsym(lib, "avutil_version"));
+    ASSERT_NE(version, nullptr);
+    const unsigned expected = version();
+
+    const CodePages fresh = CodePages::loadedSince(before);
+    EXPECT_GT(fresh.bytes(), CodePages::ofLibraries("libavutil").bytes()) << "its dependencies too";
+    EXPECT_GT(CodePages::ofLibraries("libavutil").bytes(), 100000u);
+    EXPECT_TRUE(CodePages::loadedSince(loadedLibraries()).empty());
+    const Resident data = residentOf("libavutil", "r--p");
+    fresh.drop();
+    EXPECT_LT(residentOf("libavutil", "r-xp").rss, 64) << "KB of its code resident after the drop";
+    EXPECT_EQ(residentOf("libavutil", "r-xp").privateDirty, 0);
+    EXPECT_EQ(residentOf("libavutil", "r--p").privateDirty, data.privateDirty) << "the relocated data stays";
+    EXPECT_EQ(version(), expected) << "the code maps back and runs";
+    dlclose(lib);
+}
+
+}  // namespace
+}  // namespace bw
