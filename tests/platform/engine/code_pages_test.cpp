@@ -4,37 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/engine/code_pages.h"
+#include "tests/support/test_support.h"
 
 namespace bw {
 namespace {
 
-// Resident and privately written kilobytes of the mappings of `library` with permissions `perms`.
-struct Resident {
-    long rss = 0, privateDirty = 0;
-};
-Resident residentOf(const std::string& library, const std::string& perms) {
-    std::ifstream smaps("/proc/self/smaps");
-    Resident r;
-    std::string line;
-    bool in = false;
-    while (std::getline(smaps, line)) {
-        std::istringstream words(line);
-        std::string first, second;
-        words >> first >> second;
-        if (first.find('-') != std::string::npos && first.back() != ':')
-            in = second == perms && line.find(library) != std::string::npos;
-        else if (in && first == "Rss:")
-            r.rss += std::stol(second);
-        else if (in && first == "Private_Dirty:")
-            r.privateDirty += std::stol(second);
-    }
-    return r;
-}
+using test::Resident;
+using test::residentOf;
 
 // libavutil (installed with FFmpeg for the video player), loaded fresh with its dependencies.
 TEST(CodePages, DroppedCodeLeavesMemoryAndStillRuns) {
@@ -58,6 +37,7 @@ TEST(CodePages, DroppedCodeLeavesMemoryAndStillRuns) {
     EXPECT_GT(CodePages::ofLibraries("libavutil").bytes(), 100000u);
     EXPECT_TRUE(CodePages::loadedSince(loadedLibraries()).empty());
     const Resident data = residentOf("libavutil", "r--p");
+    ASSERT_GE(residentOf("libavutil", "r-xp").rss, 0);
     fresh.drop();
     EXPECT_LT(residentOf("libavutil", "r-xp").rss, 64) << "KB of its code resident after the drop";
     EXPECT_EQ(residentOf("libavutil", "r-xp").privateDirty, 0);

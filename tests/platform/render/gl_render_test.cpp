@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/render/render.h"
@@ -511,31 +509,8 @@ TEST_F(GlRenderTest, WindowFactsReachTheEngine) {
     EXPECT_NE(rs->window()->sdlWindowId(), 0u);
 }
 
-// Resident kilobytes of the mappings of `library` with permissions `perms` (from /proc/self/smaps),
-// and of them the privately written ones; -1 when the library is not loaded.
-struct Resident {
-    long rss = -1, privateDirty = 0;
-};
-Resident residentOf(const std::string& library, const std::string& perms) {
-    std::ifstream smaps("/proc/self/smaps");
-    Resident r;
-    std::string line;
-    bool in = false;
-    while (std::getline(smaps, line)) {
-        std::istringstream words(line);
-        std::string first, second;
-        words >> first >> second;
-        if (first.find('-') != std::string::npos && first.back() != ':') {
-            in = second == perms && line.find(library) != std::string::npos;
-            if (in && r.rss < 0) r.rss = 0;
-        } else if (in && first == "Rss:") {
-            r.rss += std::stol(second);
-        } else if (in && first == "Private_Dirty:") {
-            r.privateDirty += std::stol(second);
-        }
-    }
-    return r;
-}
+using test::Resident;
+using test::residentOf;
 
 TEST_F(GlRenderTest, TheShaderCompilersCodeLeavesMemoryAfterEachFrameAndCompilesStillWork) {
     open();
