@@ -56,6 +56,7 @@ GameApp::~GameApp() {
     RecordingDownload::fetcher = nullptr;  // it sends through the engine's HTTP client
     PlayerPrefs::bind(nullptr);
     resetGameStatics();
+    if (httpAhead_.joinable()) httpAhead_.join();
 }
 
 void GameApp::setUp(const char* argv0) {

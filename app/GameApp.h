@@ -52,5 +52,5 @@ private:
     std::unique_ptr<bw::ContentLibrary> content_;
     class ScriptRunner* script_ = nullptr;
     class DriveRecorder* driveRecorder_ = nullptr;
-    std::jthread httpAhead_;  // loads the HTTP library while the settings and stores open
+    std::thread httpAhead_;  // loads the HTTP library while the settings and stores open
 };

@@ -317,8 +317,8 @@ std::string HttpResponse::header(std::string_view name) const {
     return {};
 }
 
-std::jthread openHttpAhead() {
-    return std::jthread([] { net::detail::loadCurl(nullptr); });
+std::thread openHttpAhead() {
+    return std::thread([] { net::detail::loadCurl(nullptr); });
 }
 
 HttpClient::HttpClient(Log& log) : log_(log) {

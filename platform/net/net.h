@@ -134,9 +134,9 @@ private:
 
 // Loads libcurl on a thread of its own now, for a program that knows it will send requests soon:
 // the library and its dependencies take milliseconds to load, and while they load no other thread
-// of the process can start. The first request then finds curl open. Keep the thread until the
-// program ends (it joins when destroyed).
-std::jthread openHttpAhead();
+// of the process can start. The first request then finds curl open. The caller joins the thread
+// before the program ends.
+std::thread openHttpAhead();
 
 // Percent-encoding: everything but the unreserved characters (letters, digits, - . _ ~) becomes %XX,
 // so the result is exactly one path segment or one query value.
