@@ -33,9 +33,7 @@ struct CodePagesFinder {
 
     static int visit(dl_phdr_info* info, size_t, void* data) {
         auto& self = *static_cast<CodePagesFinder*>(data);
-        if (!info->dlpi_name || !info->dlpi_name[0] || !self.wanted(info->dlpi_name) ||
-            hasTextRelocations(info))
-            return 0;
+        if (!info->dlpi_name || !self.wanted(info->dlpi_name) || hasTextRelocations(info)) return 0;
         const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
         for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
             const ElfW(Phdr)& ph = info->dlpi_phdr[i];
@@ -66,14 +64,23 @@ std::string_view fileName(std::string_view path) {
 
 CodePages CodePages::ofLibraries(std::string_view prefix) {
     CodePagesFinder f;
-    f.wanted = [prefix](const char* path) { return fileName(path).substr(0, prefix.size()) == prefix; };
+    f.wanted = [prefix](const char* path) {
+        return path[0] && fileName(path).substr(0, prefix.size()) == prefix;
+    };
+    return f.run();
+}
+
+CodePages CodePages::ofEverything() {
+    CodePagesFinder f;
+    // The program itself has an empty name; the vDSO is the kernel's, not a file's.
+    f.wanted = [](const char* path) { return fileName(path).substr(0, 10) != "linux-vdso"; };
     return f.run();
 }
 
 CodePages CodePages::loadedSince(const std::vector<std::string>& before) {
     CodePagesFinder f;
     f.wanted = [&before](const char* path) {
-        return std::find(before.begin(), before.end(), path) == before.end();
+        return path[0] && std::find(before.begin(), before.end(), path) == before.end();
     };
     return f.run();
 }

@@ -19,6 +19,8 @@ class CodePages {
 public:
     // The code of the loaded libraries whose file name starts with `prefix` ("libLLVM").
     static CodePages ofLibraries(std::string_view prefix);
+    // The code of the program and of every loaded library (but the kernel's vDSO).
+    static CodePages ofEverything();
     // The code of the libraries loaded since `before` (loadedLibraries()) was taken.
     static CodePages loadedSince(const std::vector<std::string>& before);
 

@@ -7,6 +7,7 @@
 #include "detail/compiler_code.h"
 #include "detail/gl.h"
 #include "detail/gl_renderer.h"
+#include "platform/engine/code_pages.h"
 #include "render.h"
 
 namespace bw {
@@ -41,6 +42,7 @@ RenderSystem::RenderSystem(Engine& engine, const RenderOptions& options)
     render::detail::findCompilerCode();
     engine.log().info("render: " + window_->glRenderer() + (window_->isGles() ? " (OpenGL ES)" : ""));
     engine.shared().uiDrawListWanted = true;  // the user interface's geometry is drawn from now on
+    sceneListener_ = engine.addSceneLoadedListener([this](const std::string&, int) { dropAllCode_ = true; });
     Application& app = engine.application();
     app.fullScreen = window_->fullScreen();
     app.fullScreenHandler = [this](bool on) {
@@ -52,6 +54,7 @@ RenderSystem::RenderSystem(Engine& engine, const RenderOptions& options)
 }
 
 RenderSystem::~RenderSystem() {
+    if (sceneListener_) engine_.removeSceneLoadedListener(sceneListener_);
     if (window_) {
         engine_.application().fullScreenHandler = nullptr;
         window_->showPending();  // the last frame reaches the window
@@ -94,6 +97,14 @@ void RenderSystem::render(Engine& engine) {
     render::detail::dropCompilerCode();
     window_->swap(!late);
     if (!firstShown_) firstShown_ = std::chrono::steady_clock::now();
+    if (dropAllCode_) {
+        // The kernel maps a program's and its libraries' code in large pieces as they load and as
+        // a scene is built, far more than a frame runs. Once a scene's first frame is shown all of
+        // it is dropped, and what the next frames run maps back from the file cache (a few
+        // milliseconds once; platform/engine/code_pages.h).
+        dropAllCode_ = false;
+        CodePages::ofEverything().drop();
+    }
     if (options_.limitFrameRate && engine.time().targetFrameRate > 0) {
         double period = 1.0 / engine.time().targetFrameRate;
         double now = steadySeconds();

@@ -46,5 +46,20 @@ TEST(CodePages, DroppedCodeLeavesMemoryAndStillRuns) {
     dlclose(lib);
 }
 
+TEST(CodePages, DroppingAllCodeLeavesTheProgramRunning) {
+#if !defined(__linux__) || defined(__ANDROID__)
+    GTEST_SKIP() << "Linux only";
+#endif
+    const CodePages all = CodePages::ofEverything();
+    EXPECT_GT(all.bytes(), CodePages::ofLibraries("libc.so").bytes()) << "the program and every library";
+    EXPECT_GT(CodePages::ofLibraries("libc.so").bytes(), 0u);
+    all.drop();
+    // The program's own code, the C++ library's and the C library's all map back as they run.
+    std::vector<std::string> words{"pear", "apple", "fig"};
+    std::sort(words.begin(), words.end());
+    EXPECT_EQ(words.front() + std::to_string(words.size()), "apple3");
+    EXPECT_TRUE(CodePages::loadedSince(loadedLibraries()).empty());
+}
+
 }  // namespace
 }  // namespace bw
