@@ -641,8 +641,6 @@ private:
     std::unique_ptr<render::detail::GlRenderer> gl_;
     RenderStats stats_;
     bool drewFrame_ = false;
-    bool dropAllCode_ = true;  // after the first frame of each scene
-    int sceneListener_ = 0;
     std::optional<std::chrono::steady_clock::time_point> firstShown_;
     double nextFrameTime_ = 0;  // s on the steady clock
 };

@@ -4,10 +4,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "detail/compiler_code.h"
 #include "detail/gl.h"
 #include "detail/gl_renderer.h"
-#include "platform/engine/code_pages.h"
 #include "render.h"
 
 namespace bw {
@@ -38,11 +36,8 @@ RenderSystem::RenderSystem(Engine& engine, const RenderOptions& options)
         window_.reset();
         throw;
     }
-    // What loading the driver mapped of its shader compiler; nothing has been compiled yet.
-    render::detail::findCompilerCode();
     engine.log().info("render: " + window_->glRenderer() + (window_->isGles() ? " (OpenGL ES)" : ""));
     engine.shared().uiDrawListWanted = true;  // the user interface's geometry is drawn from now on
-    sceneListener_ = engine.addSceneLoadedListener([this](const std::string&, int) { dropAllCode_ = true; });
     Application& app = engine.application();
     app.fullScreen = window_->fullScreen();
     app.fullScreenHandler = [this](bool on) {
@@ -54,7 +49,6 @@ RenderSystem::RenderSystem(Engine& engine, const RenderOptions& options)
 }
 
 RenderSystem::~RenderSystem() {
-    if (sceneListener_) engine_.removeSceneLoadedListener(sceneListener_);
     if (window_) {
         engine_.application().fullScreenHandler = nullptr;
         window_->showPending();  // the last frame reaches the window
@@ -93,18 +87,8 @@ void RenderSystem::render(Engine& engine) {
     const bool late = window_->pipelined() && !gl_->keepsFrames();
     if (options_.finishEachFrame && !late) glFinish();
     drewFrame_ = true;
-    // What this frame's shader compiles mapped of the compiler (a new scene's first frames compile).
-    render::detail::dropCompilerCode();
     window_->swap(!late);
     if (!firstShown_) firstShown_ = std::chrono::steady_clock::now();
-    if (dropAllCode_) {
-        // The kernel maps a program's and its libraries' code in large pieces as they load and as
-        // a scene is built, far more than a frame runs. Once a scene's first frame is shown all of
-        // it is dropped, and what the next frames run maps back from the file cache (a few
-        // milliseconds once; platform/engine/code_pages.h).
-        dropAllCode_ = false;
-        CodePages::ofEverything().drop();
-    }
     if (options_.limitFrameRate && engine.time().targetFrameRate > 0) {
         double period = 1.0 / engine.time().targetFrameRate;
         double now = steadySeconds();
@@ -126,7 +110,6 @@ bool RenderSystem::readLastFrame(std::vector<uint8_t>& rgba, int& width, int& he
         RenderStats stats;
         gl_->drawFrame(engine_, RenderWorld::of(engine_), engine_.shared().screenWidth,
                        engine_.shared().screenHeight, stats);
-        render::detail::dropCompilerCode();
     }
     return gl_->readFrame(rgba, width, height);
 }

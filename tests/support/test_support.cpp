@@ -2,9 +2,7 @@
 
 #include <unistd.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 
 namespace bw::test {
 
@@ -39,27 +37,6 @@ size_t LogCapture::count(std::string_view text) const {
     for (auto& [l, s] : lines)
         if (s.find(text) != std::string::npos) ++n;
     return n;
-}
-
-Resident residentOf(const std::string& library, const std::string& perms) {
-    std::ifstream smaps("/proc/self/smaps");
-    Resident r;
-    std::string line;
-    bool in = false;
-    while (std::getline(smaps, line)) {
-        std::istringstream words(line);
-        std::string first, second;
-        words >> first >> second;
-        if (first.find('-') != std::string::npos && first.back() != ':') {
-            in = second == perms && line.find(library) != std::string::npos;
-            if (in && r.rss < 0) r.rss = 0;
-        } else if (in && first == "Rss:") {
-            r.rss += std::stol(second);
-        } else if (in && first == "Private_Dirty:") {
-            r.privateDirty += std::stol(second);
-        }
-    }
-    return r;
 }
 
 }  // namespace bw::test

@@ -1,4 +1,4 @@
-// Helpers shared by the tests: a temporary folder, a log capture and what of a library is resident.
+// Helpers shared by the tests: a temporary folder and a log capture.
 #pragma once
 
 #include <filesystem>
@@ -30,13 +30,5 @@ struct LogCapture {
     bool contains(std::string_view text) const;
     size_t count(std::string_view text) const;
 };
-
-// Resident kilobytes of this process's mappings of `library` (a part of the path) with permissions
-// `perms` ("r-xp"), and the privately written ones among them (from /proc/self/smaps); rss is -1
-// when there is no such mapping.
-struct Resident {
-    long rss = -1, privateDirty = 0;
-};
-Resident residentOf(const std::string& library, const std::string& perms);
 
 }  // namespace bw::test

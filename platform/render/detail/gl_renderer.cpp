@@ -1,7 +1,5 @@
 #include "gl_renderer.h"
 
-#include "compiler_code.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -605,11 +603,8 @@ void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int he
         lists_.buildGroups();
         uploadInstances();
         FrameLight fl = frameLight(world, *cam, res, taps);
-        // Each pass may compile shader states; the compiler's code leaves memory after each
-        // (detail/compiler_code.h), so a new scene's first frame never holds all of it at once.
         if (res > 0) {
             shadowPass(stats);
-            dropCompilerCode();
             stats.shadowResolution = res;
             stats.shadowTaps = taps;
             stats.shadowFiltered = quality.shadowFilteredFor(*sun);
@@ -628,11 +623,9 @@ void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int he
         // all meet twice at a barrier for every part flushed, and those meetings cost more than
         // drawing one part while this thread submits the next wins back.
         opaquePass(viewProj, planes, pixelsPerRadian, fl, stats);
-        dropCompilerCode();
         if (sky) skyPass(*cam, proj, fl, static_cast<float>(engine.time().unscaledTime), stats);
         transparentPass(viewProj, fl, stats);
         particlePass(world, viewProj, *cam, fl, stats);
-        dropCompilerCode();
         glBindVertexArray(0);
         targets_.resolveScene();
     } else {

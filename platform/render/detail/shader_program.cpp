@@ -1,7 +1,5 @@
 #include "shader_program.h"
 
-#include "compiler_code.h"
-
 #include <stdexcept>
 #include <vector>
 
@@ -48,7 +46,6 @@ void ShaderProgram::build(const char* label, bool gles, const std::string& defin
     glAttachShader(p, vs);
     glAttachShader(p, fs);
     glLinkProgram(p);
-    dropCompilerCode();  // what compiling and linking mapped of the compiler (compiler_code.h)
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;

@@ -3,9 +3,6 @@
 #include <dlfcn.h>
 
 #include <initializer_list>
-#include <vector>
-
-#include "platform/engine/code_pages.h"
 
 namespace bw::video::detail {
 
@@ -26,16 +23,8 @@ struct Lib {
     void* handle;
 };
 
-// Opens each library; false with the reason when one cannot be opened. FFmpeg's libraries pull in
-// about a hundred codec, network and graphics libraries, of whose code the game runs next to
-// nothing: the code pages that loading them mapped are dropped (platform/engine/code_pages.h),
-// about 5 MB; what runs maps back.
+// Opens each library; false with the reason when one cannot be opened.
 bool open(std::initializer_list<Lib*> libs, std::string& error) {
-    const std::vector<std::string> before = loadedLibraries();
-    struct Drop {
-        const std::vector<std::string>& before;
-        ~Drop() { CodePages::loadedSince(before).drop(); }
-    } drop{before};
     for (Lib* lib : libs) {
         lib->handle = dlopen(lib->file, RTLD_NOW | RTLD_LOCAL);
         if (!lib->handle) {

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <string>
 
 #include "platform/render/render.h"
 #include "test_display.h"
@@ -507,33 +506,6 @@ TEST_F(GlRenderTest, WindowFactsReachTheEngine) {
     EXPECT_EQ(engine->application().screenWidth, kWidth);
     EXPECT_TRUE(static_cast<bool>(engine->application().fullScreenHandler));
     EXPECT_NE(rs->window()->sdlWindowId(), 0u);
-}
-
-using test::Resident;
-using test::residentOf;
-
-TEST_F(GlRenderTest, TheShaderCompilersCodeLeavesMemoryAfterEachFrameAndCompilesStillWork) {
-    open();
-    if (!rs) return;
-    draw();
-    const Resident code = residentOf("libLLVM", "r-xp");
-    if (code.rss < 0) GTEST_SKIP() << "no LLVM in this driver: " << rs->window()->glRenderer();
-    // Loading it maps tens of megabytes of its code; after a frame at most a few pages remain.
-    EXPECT_LT(code.rss, 2048) << "KB of the compiler's code resident after a frame";
-    EXPECT_EQ(code.privateDirty, 0);
-    const Resident relocated = residentOf("libLLVM", "r--p");
-    EXPECT_GT(relocated.privateDirty, 0) << "the relocated data stays";
-
-    // New shader states compile from the dropped code and draw as before: without shadows, then
-    // with them again (the sunlit side of the block is red, the ground beside it grey).
-    for (int level : {0, 4}) {
-        RenderWorld::of(*engine).quality.setQualityLevel(level);
-        draw();
-        Rgb block = atWorld({0, 2.5f, -1});
-        EXPECT_GT(block.r, block.g + 0.2f) << "quality level " << level;
-        EXPECT_LT(residentOf("libLLVM", "r-xp").rss, 2048) << "quality level " << level;
-    }
-    EXPECT_EQ(residentOf("libLLVM", "r--p").privateDirty, relocated.privateDirty);
 }
 
 }  // namespace
