@@ -198,8 +198,9 @@ bool ScriptRunner::exec(bw::Engine& e, const std::string& line) {
     std::string cmd = line.substr(0, cmdEnd);
     std::string after = cmdEnd == std::string::npos ? std::string() : line.substr(cmdEnd + 1);
     // Commands whose only argument is a path or a text take the rest of the line.
-    bool wholeLine = cmd == "tap" || cmd == "expect-active" || cmd == "expect-inactive" ||
-                     cmd == "expect-scene" || cmd == "expect-toast" || cmd == "expect-log";
+    bool wholeLine = cmd == "tap" || cmd == "tap-if-active" || cmd == "expect-active" ||
+                     cmd == "expect-inactive" || cmd == "expect-scene" || cmd == "expect-toast" ||
+                     cmd == "expect-log";
     Args parts = split(after, wholeLine);
     if (parts.unterminated) {
         fail(shown(cmd) + ": the quote is not closed");
@@ -245,9 +246,11 @@ bool ScriptRunner::exec(bw::Engine& e, const std::string& line) {
         }
         return false;
     }
-    if (cmd == "tap") {
+    if (cmd == "tap" || cmd == "tap-if-active") {
         if (!needArg("a path")) return false;
         bw::SceneObject* o = findPath(e, arg);
+        // What shows only sometimes (a first launch's welcome gift) is tapped when it is there.
+        if (cmd == "tap-if-active" && !(o && o->activeInHierarchy())) return true;
         if (!o) {
             fail("tap " + shown(arg) + ": there is no such object");
             return false;

@@ -1,7 +1,7 @@
 // Runs a plain-text script of player actions against the real UI, one command a line:
-//   wait SECONDS | wait-real SECONDS | tap PATH | key NAME | autopilot on|off | expect-active PATH
-//   expect-inactive PATH | expect-text PATH TEXT | expect-pref KEY VALUE | expect-scene NAME
-//   expect-toast TEXT | expect-log TEXT | type TEXT | wait-online [SECONDS] | # comment
+//   wait SECONDS | wait-real SECONDS | tap PATH | tap-if-active PATH | key NAME | autopilot on|off
+//   expect-active PATH | expect-inactive PATH | expect-text PATH TEXT | expect-pref KEY VALUE | expect-scene
+//   NAME expect-toast TEXT | expect-log TEXT | type TEXT | wait-online [SECONDS] | # comment
 // A PATH holding spaces is quoted ("UI Toast/Panel"); a command that takes only a path also takes the
 // rest of the line. A refused action or a failed expectation stops the run with one line naming the
 // script line (docs/script.md).

@@ -84,6 +84,22 @@ TEST(ScriptRunner, PathsWithSpacesAreQuotedOrTakeTheRestOfTheLine) {
     EXPECT_EQ(r.tapped, (std::vector<std::string>{"UI Toast/Panel", "UI Toast/Panel"}));
 }
 
+TEST(ScriptRunner, TapIfActiveTapsWhatIsShownAndPassesOverWhatIsNot) {
+    ScriptedRun r({"tap-if-active Gift/Claim", "tap-if-active Offer/Close", "tap-if-active No Such Thing",
+                   "tap-if-active", "tap Menu/Play"});
+    bw::SceneObject* gift = r.engine.CreateObject("Gift");
+    r.engine.CreateObject("Claim", &gift->transform());
+    bw::SceneObject* offer = r.engine.CreateObject("Offer");
+    r.engine.CreateObject("Close", &offer->transform());
+    offer->SetActive(false);
+    bw::SceneObject* menu = r.engine.CreateObject("Menu");
+    r.engine.CreateObject("Play", &menu->transform());
+    r.play();
+    ASSERT_TRUE(r.runner->failed());
+    EXPECT_EQ(r.runner->failure(), "script test.txt:4: tap-if-active needs a path");
+    EXPECT_EQ(r.tapped, (std::vector<std::string>{"Gift/Claim"}));
+}
+
 TEST(ScriptRunner, ToastsAndLogLinesSinceTheLastExpectationAreMatched) {
     ScriptedRun r({"wait 0.1", "expect-toast NOT ENOUGH COINS", "expect-log walk Ended", "wait 0.1",
                    "expect-log walk Ended"});

@@ -230,6 +230,15 @@ TEST(Program, APlainRunPrintsNoneOfTheGamesOwnTraces) {
     EXPECT_NE(asked.err.find("[error] currentMissionRef: "), std::string::npos) << asked.err;
 }
 
+TEST(Program, TheDemoPlaysAFreshStartFromTheMenuToTheEndOfLevelOne) {
+    // A fresh start shows the welcome gift over the menu; the demo claims it and goes on.
+    bw::test::TempDir data;
+    RunResult r = run("--headless --demo --log-level error", data.str());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"result\":\"completed\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"saved\":true"), std::string::npos) << r.out;
+}
+
 TEST(Program, AScriptExpectsTheToastAndLogLinesOfTheRealGame) {
     // The welcome gift claimed: its toast over the menu; the page action is one of the game's traces,
     // not printed in this run but seen by expect-log.
