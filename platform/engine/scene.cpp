@@ -112,26 +112,29 @@ Vec3 Transform::lossyScale() const {
     return s;
 }
 
+Vec3 Transform::localPositionOf(Vec3 p) const {
+    return parent_ ? parent_->world().inverseTransformPoint(p) : p;
+}
+
+Quat Transform::localRotationOf(Quat q) const {
+    return parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
+}
+
 void Transform::setPosition(Vec3 p) {
-    localPos_ = parent_ ? parent_->world().inverseTransformPoint(p) : p;
+    localPos_ = localPositionOf(p);
     markDirty();
 }
 
 void Transform::setRotation(Quat q) {
-    localRot_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
+    localRot_ = localRotationOf(q);
     markDirty();
 }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat q) {
     // Both worked out from the parent's placement, which neither changes: the subtree is marked
     // changed once, not twice (the physics writes every moving body back this way).
-    if (parent_) {
-        localPos_ = parent_->world().inverseTransformPoint(p);
-        localRot_ = (parent_->rotation().inverse() * q).normalized();
-    } else {
-        localPos_ = p;
-        localRot_ = q.normalized();
-    }
+    localPos_ = localPositionOf(p);
+    localRot_ = localRotationOf(q);
     markDirty();
 }
 

@@ -229,6 +229,9 @@ private:
     friend class Engine;
     const Mat4& world() const;
     void markDirty();
+    // The local position and rotation that place this transform at the world ones under its parent.
+    Vec3 localPositionOf(Vec3 worldPosition) const;
+    Quat localRotationOf(Quat worldRotation) const;
 
     SceneObject& owner_;
     Transform* parent_ = nullptr;

@@ -247,7 +247,6 @@ void SceneWorld::gather(const btVector3& lo, const btVector3& hi, Nearby& near) 
 
 void SceneWorld::castRayNear(const Nearby& near, const btVector3& from, const btVector3& to,
                              RayResultCallback& cb) {
-    const Ray ray(from, to);
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
@@ -256,6 +255,7 @@ void SceneWorld::castRayNear(const Nearby& near, const btVector3& from, const bt
         castRay(from, to, cb, false);
         return;
     }
+    const Ray ray(from, to);
     if (!ray.valid) return;
     rayFound_.clear();
     for (const Nearby::Candidate& c : near.found)  // in key order already
@@ -277,11 +277,7 @@ void SceneWorld::updateAabbs() {
 }
 
 void SceneWorld::synchronizeMotionStates() {
-    if (getSynchronizeAllMotionStates()) {
-        btDiscreteDynamicsWorld::synchronizeMotionStates();
-        return;
-    }
-    if (otherActions_) {
+    if (getSynchronizeAllMotionStates() || otherActions_) {
         btDiscreteDynamicsWorld::synchronizeMotionStates();
         return;
     }

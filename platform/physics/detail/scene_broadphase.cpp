@@ -37,14 +37,9 @@ struct Collector final : btDbvt::ICollide {
     std::vector<btDbvtProxy*>& found;
 };
 
-struct RayVisitor final : btDbvt::ICollide {
-    explicit RayVisitor(btBroadphaseRayCallback& c) : cb(c) {}
-    void Process(const btDbvtNode* leaf) override { cb.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
-    btBroadphaseRayCallback& cb;
-};
-
-struct BoxVisitor final : btDbvt::ICollide {
-    explicit BoxVisitor(btBroadphaseAabbCallback& c) : cb(c) {}
+// Hands each leaf a ray or box search meets to its callback (a ray's callback is a box callback too).
+struct LeafVisitor final : btDbvt::ICollide {
+    explicit LeafVisitor(btBroadphaseAabbCallback& c) : cb(c) {}
     void Process(const btDbvtNode* leaf) override { cb.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
     btBroadphaseAabbCallback& cb;
 };
@@ -189,7 +184,7 @@ void SceneBroadphase::collideStep(btDispatcher* dispatcher) {
     m_sets[0].optimizeIncremental(1 + (m_sets[0].m_leaves * m_dupdates) / 100);
     if (m_fixedleft) {
         const int count = 1 + (m_sets[1].m_leaves * m_fupdates) / 100;
-        m_sets[1].optimizeIncremental(1 + (m_sets[1].m_leaves * m_fupdates) / 100);
+        m_sets[1].optimizeIncremental(count);
         m_fixedleft = btMax<int>(0, m_fixedleft - count);
     }
     // What has not moved for a full round of stages goes to the fixed set.
@@ -236,7 +231,7 @@ void SceneBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
                               btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
                               const btVector3& aabbMax) {
     btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
-    RayVisitor visit(rayCallback);
+    LeafVisitor visit(rayCallback);
     scenery_.rayTestInternal(scenery_.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse,
                              rayCallback.m_signs, rayCallback.m_lambda_max, aabbMin, aabbMax, rayStack_,
                              visit);
@@ -245,7 +240,7 @@ void SceneBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
 void SceneBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                                btBroadphaseAabbCallback& callback) {
     btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
-    BoxVisitor visit(callback);
+    LeafVisitor visit(callback);
     const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
     scenery_.collideTV(scenery_.m_root, bounds, visit);
 }

@@ -47,11 +47,7 @@ int tapVariant(bool shadows, int taps) {
 }  // namespace
 
 GlRenderer::GlRenderer(bool gles, Log& log, TextureTiles tiles, std::function<void()> showPrevious)
-    : log_(log),
-      gles_(gles),
-      tiles_(std::move(tiles)),
-      showPrevious_(std::move(showPrevious)),
-      pipelined_(static_cast<bool>(showPrevious_)) {
+    : log_(log), gles_(gles), tiles_(std::move(tiles)), showPrevious_(std::move(showPrevious)) {
     ui_.create(gles_);
 
     // Anisotropic filtering keeps roads sharp towards the horizon; a software rasteriser pays for it
@@ -579,7 +575,7 @@ void GlRenderer::drawFrame(Engine& engine, RenderWorld& world, int width, int he
         if (res > 0) {
             // Pipelined, the frame before may still be drawing with the moving casters' map, and
             // copying the static map into it would wait for that frame: two maps take turns.
-            const int copies = pipelined_ ? 2 : 1;
+            const int copies = showPrevious_ ? 2 : 1;
             const bool filtered = quality.shadowFilteredFor(*sun);
             shadow_.ensure(res, copies);
             shadow_.setFiltered(filtered);

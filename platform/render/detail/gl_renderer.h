@@ -142,8 +142,7 @@ private:
     bool keepFrames_ = false;
     bool windowDepth_ = false;  // the window's framebuffer has a depth buffer to draw the scene in
     bool software_ = false;     // a software rasteriser: no multisampling, anisotropic or trilinear filtering
-    std::function<void()> showPrevious_;
-    bool pipelined_ = false;
+    std::function<void()> showPrevious_;  // set: the window is pipelined
 };
 
 }  // namespace bw::render::detail

@@ -71,22 +71,25 @@ Loaded<FfmpegFormat> loadFormat() {
 
 }  // namespace
 
-const Ffmpeg* loadFfmpeg(std::string* why) {
-    static const Loaded<Ffmpeg> loaded = load();
+namespace {
+template <typename Api>
+const Api* usable(const Loaded<Api>& loaded, std::string* why) {
     if (!loaded.error.empty()) {
         if (why) *why = loaded.error;
         return nullptr;
     }
     return &loaded.api;
 }
+}  // namespace
+
+const Ffmpeg* loadFfmpeg(std::string* why) {
+    static const Loaded<Ffmpeg> loaded = load();
+    return usable(loaded, why);
+}
 
 const FfmpegFormat* loadFfmpegFormat(std::string* why) {
     static const Loaded<FfmpegFormat> loaded = loadFormat();
-    if (!loaded.error.empty()) {
-        if (why) *why = loaded.error;
-        return nullptr;
-    }
-    return &loaded.api;
+    return usable(loaded, why);
 }
 
 }  // namespace bw::video::detail
